@@ -1,0 +1,43 @@
+#include "foundation/command_line.h"
+
+namespace dk {
+
+CommandLine ParseCommandLine(const std::vector<std::string>& args) {
+  CommandLine cl;
+  size_t i = 0;
+  for (; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a == "-C") {
+      if (i + 1 >= args.size()) {
+        cl.error = "-C needs a folder";
+        return cl;
+      }
+      cl.workingDir = args[++i];
+    } else if (a == "--help" || a == "-h") {
+      cl.help = true;
+    } else if (a == "--version") {
+      cl.version = true;
+    } else if (!a.empty() && a[0] == '-') {
+      cl.error = "unknown option " + a;
+      return cl;
+    } else {
+      break;
+    }
+  }
+  cl.command.assign(args.begin() + static_cast<long>(i), args.end());
+  return cl;
+}
+
+std::string UsageText() {
+  return "Usage: dialkeeper [-C DIR] [COMMAND ...]\n"
+         "\n"
+         "With no command the Dialkeeper windows open on the data in DIR/Data\n"
+         "(DIR is the current directory unless -C is given).\n"
+         "\n"
+         "Options:\n"
+         "  -C DIR     run as if started in DIR\n"
+         "  --help     show this text\n"
+         "  --version  show the version caption\n";
+}
+
+}  // namespace dk

@@ -1,0 +1,52 @@
+#pragma once
+// Everything the program holds for its whole run: the working directory, the clock, the activity
+// log, the system properties and quotas, the operator settings and the colour table. Start-up
+// fills it in a fixed order and shut-down closes it; tests build their own on a temporary folder
+// with a fixed clock. There is no global instance.
+
+#include <filesystem>
+#include <memory>
+#include <string_view>
+
+#include "foundation/activity_log.h"
+#include "foundation/clock.h"
+#include "foundation/system_properties.h"
+#include "settings/colour_table.h"
+#include "settings/operator_settings.h"
+
+namespace dk {
+
+class Context {
+ public:
+  // Initializes the modules in their order; their start notices wait in the log's pending text
+  // until start-up opens "Debug.log". Nothing is read or written on disk here.
+  explicit Context(std::filesystem::path workingDir,
+                   std::unique_ptr<Clock> clock = std::make_unique<SystemClock>());
+  Context(const Context&) = delete;
+  Context& operator=(const Context&) = delete;
+
+  const std::filesystem::path& WorkingDir() const { return m_workingDir; }
+  // The data folder, "Data" below the working directory.
+  std::filesystem::path DataDir() const { return m_workingDir / kDataFolderName; }
+  std::filesystem::path DataFile(std::string_view name) const { return DataDir() / name; }
+
+  Clock& GetClock() { return *m_clock; }
+  ActivityLog& Log() { return m_log; }
+  SystemProperties& Properties() { return m_properties; }
+  RecordQuotas& Quotas() { return m_quotas; }
+  OperatorRec& Operator() { return m_operator; }
+  ColourTable& Colours() { return m_colours; }
+
+  static constexpr std::string_view kDataFolderName = "Data";
+
+ private:
+  std::filesystem::path m_workingDir;
+  std::unique_ptr<Clock> m_clock;
+  ActivityLog m_log;
+  SystemProperties m_properties;
+  RecordQuotas m_quotas;
+  OperatorRec m_operator;
+  ColourTable m_colours;
+};
+
+}  // namespace dk

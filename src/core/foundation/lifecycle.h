@@ -1,0 +1,27 @@
+#pragma once
+// Start-up and shut-down of the program around a Context: opening the activity log, loading the
+// operator settings, deriving the quotas and loading the country colours, and closing it all in
+// the reverse order at the end.
+
+#include <string>
+#include <vector>
+
+#include "foundation/context.h"
+
+namespace dk {
+
+inline constexpr std::string_view kVersionCaption = "Dialkeeper v1.00 Beta 7 (2022-04-10)";
+
+struct StartupReport {
+  // False when the program cannot run on this working directory; problems say why.
+  bool ok = true;
+  // Messages for the operator: what failed and what was kept.
+  std::vector<std::string> problems;
+};
+
+// Runs the start-up sequence on ctx. Requires a freshly constructed Context.
+StartupReport Startup(Context& ctx);
+// Closes what start-up opened. Lines written to the log afterwards still reach "Debug.log".
+void ShutDown(Context& ctx);
+
+}  // namespace dk

@@ -1,0 +1,32 @@
+#pragma once
+// Whole-file reading and writing of the program's text files (Operator.txt, ColourDefs.txt,
+// systemproperties.ini, listings). Lines are written with CR LF and read with CR LF or LF.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace dk {
+
+inline constexpr std::string_view kLineEnd = "\r\n";
+
+// Reads the file as lines without their line ends (a trailing CR before LF is dropped; a last
+// line without a line end counts). Returns nullopt when the file cannot be opened or read.
+std::optional<std::vector<std::string>> ReadTextLines(const std::filesystem::path& file);
+
+// Reads the whole file as bytes; nullopt when it cannot be opened or read.
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& file);
+
+// Writes content to a temporary file beside `file`, flushes it and renames it over `file`, so that
+// a crash or a full disk never leaves a half-written file where a good one stood. On failure the
+// old file is untouched, the temporary file is removed, and false is returned with the reason in
+// *error when error is not null.
+bool WriteFileAtomically(const std::filesystem::path& file, std::string_view content,
+                         std::string* error = nullptr);
+
+// Joins lines, each followed by CR LF.
+std::string JoinLines(const std::vector<std::string>& lines);
+
+}  // namespace dk
