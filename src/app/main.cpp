@@ -1,7 +1,7 @@
 // The dialkeeper executable: a command when one is given, otherwise the windows.
 
 #include <QApplication>
-
+#include <QMessageBox>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -12,6 +12,7 @@
 #include "foundation/command_line.h"
 #include "foundation/context.h"
 #include "foundation/lifecycle.h"
+#include "storage/store_check.h"
 
 namespace {
 
@@ -20,23 +21,43 @@ int BadUsage(const std::string& what) {
   return 2;
 }
 
+// Start-up for every way of running; prints why the program cannot run here.
+bool Start(dk::Context& ctx, dk::StartupReport& report) {
+  report = dk::Startup(ctx);
+  for (const auto& p : report.problems) std::cerr << "dialkeeper: " << p << "\n";
+  return report.ok;
+}
+
 int RunWindows(dk::Context& ctx, int argc, char** argv) {
   QApplication app(argc, argv);
-  const dk::StartupReport report = dk::Startup(ctx);
-  if (!report.ok) {
-    for (const auto& p : report.problems) std::cerr << "dialkeeper: " << p << "\n";
-    dk::ShutDown(ctx);
+  dk::StartupReport report;
+  if (!Start(ctx, report)) {
+    QMessageBox::critical(nullptr, "Dialkeeper", QString::fromStdString(report.problems.front()));
     return 1;
   }
   int status = 0;
   {
     dk::TForm1 mainScreen(ctx);
     mainScreen.show();
+    for (const auto& p : report.problems)
+      QMessageBox::warning(&mainScreen, "Dialkeeper", QString::fromLatin1(p.c_str()));
     status = QApplication::exec();
   }
   dk::ShutDown(ctx);
   ctx.Log().Debug("Quitting");
   return status;
+}
+
+int RunCheck(dk::Context& ctx) {
+  dk::StartupReport report;
+  if (!Start(ctx, report)) return 1;
+  const dk::StoreCheckReport check = dk::CheckStores(ctx.Stores());
+  for (const auto& line : check.summary) std::cout << line << "\n";
+  for (const auto& line : check.problems) std::cout << "problem: " << line << "\n";
+  dk::ShutDown(ctx);
+  const bool sound = check.problems.empty() && report.problems.empty();
+  std::cout << (sound ? "The data folder is sound." : "Problems were found.") << "\n";
+  return sound ? 0 : 1;
 }
 
 }  // namespace
@@ -59,8 +80,13 @@ int main(int argc, char** argv) {
   if (!std::filesystem::is_directory(dir, ec))
     return BadUsage("the folder " + dir.string() + " does not exist");
   dir = std::filesystem::absolute(dir, ec);
-  if (!cl.command.empty()) return BadUsage("unknown command " + cl.command.front());
 
   dk::Context ctx(dir);
-  return RunWindows(ctx, argc, argv);
+  if (cl.command.empty()) return RunWindows(ctx, argc, argv);
+  const std::string& command = cl.command.front();
+  if (command == "check") {
+    if (cl.command.size() > 1) return BadUsage("check takes no arguments");
+    return RunCheck(ctx);
+  }
+  return BadUsage("unknown command " + command);
 }

@@ -114,8 +114,10 @@ void ActivityLog::Open(int channel, std::string_view fileName, bool append) {
     // Pending lines end in a bare line feed; the file gets the platform line end.
     std::string text;
     for (char c : ch->pending) {
-      if (c == '\n') text += kLineEnd;
-      else text += c;
+      if (c == '\n')
+        text += kLineEnd;
+      else
+        text += c;
     }
     std::fwrite(text.data(), 1, text.size(), ch->file);
     std::fflush(ch->file);
@@ -148,12 +150,15 @@ void ActivityLog::Archive(Channel& ch) {
   // The fresh file is created whatever the state; a closed channel stays closed and its next
   // line is appended to it.
   if (std::FILE* fresh = std::fopen(f.c_str(), "wb")) {
-    if (wasOpen) ch.file = fresh;
-    else std::fclose(fresh);
+    if (wasOpen)
+      ch.file = fresh;
+    else
+      std::fclose(fresh);
   }
   if (wasOpen && !ch.file) ch.state = ChannelState::kClosed;
   ch.lineCounter = 0;
-  WriteLine(ch, LogLevel::kAnnounce, "----- Opening fresh logfile after archiving older file.", true);
+  WriteLine(ch, LogLevel::kAnnounce, "----- Opening fresh logfile after archiving older file.",
+            true);
 }
 
 void ActivityLog::SetEnabled(int channel, bool on) {

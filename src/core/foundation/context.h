@@ -1,6 +1,7 @@
 #pragma once
 // Everything the program holds for its whole run: the working directory, the clock, the activity
-// log, the system properties and quotas, the operator settings and the colour table. Start-up
+// log, the system properties and quotas, the operator settings, the colour table, the index
+// module and the eight stores. Start-up
 // fills it in a fixed order and shut-down closes it; tests build their own on a temporary folder
 // with a fixed clock. There is no global instance.
 
@@ -13,6 +14,8 @@
 #include "foundation/system_properties.h"
 #include "settings/colour_table.h"
 #include "settings/operator_settings.h"
+#include "storage/database.h"
+#include "storage/line_index.h"
 
 namespace dk {
 
@@ -36,6 +39,11 @@ class Context {
   RecordQuotas& Quotas() { return m_quotas; }
   OperatorRec& Operator() { return m_operator; }
   ColourTable& Colours() { return m_colours; }
+  LineIndex& Index() { return m_index; }
+  Database& Stores() { return m_stores; }
+  // The open lock file of the data folder, -1 when none is held.
+  int& DataFolderLock() { return m_lockFd; }
+  ~Context();
 
   static constexpr std::string_view kDataFolderName = "Data";
 
@@ -47,6 +55,10 @@ class Context {
   RecordQuotas m_quotas;
   OperatorRec m_operator;
   ColourTable m_colours;
+  LineIndex m_index;
+  Database m_stores;
+  // Held from start-up to shut-down so that a second program cannot open the same data folder.
+  int m_lockFd = -1;
 };
 
 }  // namespace dk

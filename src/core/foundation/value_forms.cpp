@@ -29,7 +29,9 @@ std::string FrequencyUnitLabel(int code) {
   return KnownUnit(code) ? FrequencyUnitName(code) : std::string();
 }
 
-std::string PowerUnitLabel(int code) { return KnownUnit(code) ? PowerUnitName(code) : std::string(); }
+std::string PowerUnitLabel(int code) {
+  return KnownUnit(code) ? PowerUnitName(code) : std::string();
+}
 
 int64_t FrequencyMultiplier(int code) {
   return KnownUnit(code) ? kMultipliers[static_cast<size_t>(code)] : 0;

@@ -138,8 +138,8 @@ TEST_F(ActivityLogTest, LinesAfterCloseAreAppendedOneByOne) {
   log.Close(1);
   EXPECT_EQ(log.State(1), ChannelState::kClosed);
   log.Debug("Quitting");
-  EXPECT_THAT(FileLines("Debug.log"),
-              ElementsAre(HasSubstr("DEBUG: Done."), "(2)2024-03-05 @ 14:07:09.042 :DEBUG: Quitting"));
+  EXPECT_THAT(FileLines("Debug.log"), ElementsAre(HasSubstr("DEBUG: Done."),
+                                                  "(2)2024-03-05 @ 14:07:09.042 :DEBUG: Quitting"));
 }
 
 TEST_F(ActivityLogTest, ArchivingAtTheThresholdStartsAFreshFile) {
@@ -180,7 +180,7 @@ TEST_F(ActivityLogTest, AClosedChannelArchivesToo) {
   log.Debug("b");
   log.Debug("c");
   EXPECT_THAT(FileLines("Debug.log.1"), ElementsAre(HasSubstr(": a"), HasSubstr(": b"),
-                                                     HasSubstr(": c"), HasSubstr("Auto-closing")));
+                                                    HasSubstr(": c"), HasSubstr("Auto-closing")));
   EXPECT_THAT(FileLines("Debug.log"), ElementsAre(HasSubstr("Opening fresh logfile")));
   log.Debug("d");
   EXPECT_THAT(FileLines("Debug.log"), ElementsAre(HasSubstr("Opening"), StartsWith("(2)")));

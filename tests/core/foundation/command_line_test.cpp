@@ -19,7 +19,12 @@ TEST(CommandLineTest, ParsesOptionsBeforeTheCommand) {
       {{"--help"}, "", true, false, {}, false},
       {{"--version"}, "", false, true, {}, false},
       {{"-C", "d", "check"}, "d", false, false, {"check"}, false},
-      {{"export", "stations", "-o", "f"}, "", false, false, {"export", "stations", "-o", "f"}, false},
+      {{"export", "stations", "-o", "f"},
+       "",
+       false,
+       false,
+       {"export", "stations", "-o", "f"},
+       false},
       {{"-C"}, "", false, false, {}, true},
       {{"--frobnicate"}, "", false, false, {}, true},
   };

@@ -27,12 +27,14 @@ TEST_F(LifecycleTest, FirstStartOnAnEmptyFolderWritesClearedSettingsAndTheLog) {
   ASSERT_TRUE(report.ok);
   ShutDown(*ctx);
   EXPECT_TRUE(std::filesystem::is_directory(dir / "Data"));
-  EXPECT_EQ(test::ReadBytes(dir / "Data" / "Operator.txt"),
-            "\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n0\r\n0\r\nFalse\r\nFalse\r\n0\r\n0\r\n0\r\n0\r\n0\r\n"
-            "0\r\n0\r\n\r\n\r\n\r\n\r\n");
+  EXPECT_EQ(
+      test::ReadBytes(dir / "Data" / "Operator.txt"),
+      "\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n0\r\n0\r\nFalse\r\nFalse\r\n0\r\n0\r\n0\r\n0\r\n0\r\n"
+      "0\r\n0\r\n\r\n\r\n\r\n\r\n");
   const std::string debugLog = test::ReadBytes(dir / "Debug.log");
-  EXPECT_THAT(debugLog, StartsWith("(1)2026-12-15 @ 09:30:00.005 :DEBUG: Initializing I/O module.\r\n"
-                                   "(2)2026-12-15 @ 09:30:00.005 :INFO: System Properties:  initialize\r\n"));
+  EXPECT_THAT(debugLog,
+              StartsWith("(1)2026-12-15 @ 09:30:00.005 :DEBUG: Initializing I/O module.\r\n"
+                         "(2)2026-12-15 @ 09:30:00.005 :INFO: System Properties:  initialize\r\n"));
   EXPECT_THAT(debugLog, HasSubstr(":ANNOUNCE: Entering procedure ShutDown()\r\n"));
   EXPECT_THAT(debugLog, HasSubstr(":ShutDown() :DEBUG: Done.\r\n"));
   EXPECT_THAT(debugLog, HasSubstr("systemproperties.ini is missing or unreadable"));

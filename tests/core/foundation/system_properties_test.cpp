@@ -27,14 +27,11 @@ TEST_F(SystemPropertiesTest, QuotaLinesOnlyEverLowerAQuota) {
     const char* line;
     uint16_t expectedLocations;
   } cases[] = {
-      {"maximumLocations=100", 100},
-      {"maximumLocations=300", 255},
+      {"maximumLocations=100", 100},     {"maximumLocations=300", 255},
       {"maximumLocations = 100", 255},  // the name then ends in a space
-      {"maximumLocations=abc", 0},
-      {"maximumLocations=-5", 0},
+      {"maximumLocations=abc", 0},       {"maximumLocations=-5", 0},
       {"maximumLocations= 100", 100},  // the integer value is trimmed
-      {"maximumLocations=\"100\"", 100},
-      {"  # maximumLocations=1", 255},
+      {"maximumLocations=\"100\"", 100}, {"  # maximumLocations=1", 255},
       {"maximumLocations", 255},
   };
   for (const auto& c : cases) {
@@ -64,9 +61,9 @@ TEST_F(SystemPropertiesTest, RefreshSwitchReadsYesAndTrueInAnyCase) {
     const char* line;
     bool on;
   } cases[] = {
-      {"refreshDatesAtStartup=yes", true},  {"refreshDatesAtStartup=Yes", true},
-      {"refreshDatesAtStartup=TRUE", true}, {"refreshDatesAtStartup=true", true},
-      {"refreshDatesAtStartup=no", false},  {"refreshDatesAtStartup=1", false},
+      {"refreshDatesAtStartup=yes", true},      {"refreshDatesAtStartup=Yes", true},
+      {"refreshDatesAtStartup=TRUE", true},     {"refreshDatesAtStartup=true", true},
+      {"refreshDatesAtStartup=no", false},      {"refreshDatesAtStartup=1", false},
       {"refreshDatesAtStartup=\"yes\"", false}, {"somethingElse=yes", false},
   };
   for (const auto& c : cases)
@@ -83,9 +80,12 @@ TEST_F(SystemPropertiesTest, EntriesKeepNameValueAndType) {
     const char* value;
     PropertyType type;
   } expected[] = {
-      {"a", "quoted text", PropertyType::kText}, {"b", "TRUE", PropertyType::kBoolean},
-      {"c", "FALSE", PropertyType::kBoolean},    {"d", "-12", PropertyType::kInteger},
-      {"e", "12x", PropertyType::kText},         {"f", "x=y", PropertyType::kText},
+      {"a", "quoted text", PropertyType::kText},
+      {"b", "TRUE", PropertyType::kBoolean},
+      {"c", "FALSE", PropertyType::kBoolean},
+      {"d", "-12", PropertyType::kInteger},
+      {"e", "12x", PropertyType::kText},
+      {"f", "x=y", PropertyType::kText},
       {"g", "", PropertyType::kText},
   };
   for (size_t i = 0; i < e.size(); ++i) {
@@ -114,7 +114,8 @@ TEST_F(SystemPropertiesTest, NamesCompareExactly) {
 
 TEST_F(SystemPropertiesTest, A256thEntryIsIgnoredWithAWarning) {
   std::vector<std::string> lines;
-  for (int i = 1; i <= 256; ++i) lines.push_back("key" + std::to_string(i) + "=" + std::to_string(i));
+  for (int i = 1; i <= 256; ++i)
+    lines.push_back("key" + std::to_string(i) + "=" + std::to_string(i));
   const SystemProperties p = Parse(lines);
   EXPECT_EQ(p.Entries().size(), 255u);
   EXPECT_FALSE(p.Exists("key256"));

@@ -14,11 +14,10 @@ TEST(UnitNames, CodesGiveNamesLabelsAndMultipliers) {
     const char* power;
     int64_t multiplier;
   } cases[] = {
-      {0, "(None)", "(None)", 0},       {1, "Hz", "mW", 1},
-      {2, "kHz", "W", 1000},            {3, "MHz", "kW", 1000000},
-      {4, "GHz", "MW", 1000000000},     {5, "THz", "GW", 1000000000000},
-      {6, "(None)", "(None)", 0},       {7, "(None)", "(None)", 0},
-      {-1, "(None)", "(None)", 0},      {255, "(None)", "(None)", 0},
+      {0, "(None)", "(None)", 0},   {1, "Hz", "mW", 1},           {2, "kHz", "W", 1000},
+      {3, "MHz", "kW", 1000000},    {4, "GHz", "MW", 1000000000}, {5, "THz", "GW", 1000000000000},
+      {6, "(None)", "(None)", 0},   {7, "(None)", "(None)", 0},   {-1, "(None)", "(None)", 0},
+      {255, "(None)", "(None)", 0},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(FrequencyUnitName(c.code), c.frequency) << c.code;
@@ -37,9 +36,9 @@ TEST(UnitNames, ValuesInTheirUnitBecomeWholeBaseUnits) {
     int code;
     int64_t expected;
   } cases[] = {
-      {1010, 2, 1010000},   {6.07, 3, 6070000},    {0.5, 1, 0},      {1.005, 2, 1005},
-      {0.1, 3, 100000},     {99.9, 3, 99900000},   {1.7, 1, 1},      {12.3456, 2, 12345},
-      {50, 4, 50000000000}, {2.5, 5, 2500000000000}, {1010, 0, 0},   {1010, 9, 0},
+      {1010, 2, 1010000},   {6.07, 3, 6070000},      {0.5, 1, 0},  {1.005, 2, 1005},
+      {0.1, 3, 100000},     {99.9, 3, 99900000},     {1.7, 1, 1},  {12.3456, 2, 12345},
+      {50, 4, 50000000000}, {2.5, 5, 2500000000000}, {1010, 0, 0}, {1010, 9, 0},
   };
   for (const auto& c : cases)
     EXPECT_EQ(ToBaseUnits(c.value, c.code), c.expected) << c.value << " unit " << c.code;
@@ -52,14 +51,23 @@ TEST(FlagForms, YesNoAndDigitsOnly) {
     std::string text;
     bool digits;
   } cases[] = {
-      {"0042", true}, {"", false}, {"   ", false}, {" 42", false}, {"4 2", false},
-      {"42 ", false}, {"-42", false}, {"4.2", false}, {std::string(255, '9'), true},
+      {"0042", true},
+      {"", false},
+      {"   ", false},
+      {" 42", false},
+      {"4 2", false},
+      {"42 ", false},
+      {"-42", false},
+      {"4.2", false},
+      {std::string(255, '9'), true},
       {std::string(255, '9') + "x", true},  // only the first 255 characters are looked at
   };
   for (const auto& c : cases) EXPECT_EQ(DigitsOnly(c.text), c.digits) << "'" << c.text << "'";
 }
 
-TEST(FlagForms, DataPathIsBelowTheDataFolder) { EXPECT_EQ(DataPath("Stations.DB"), "Data/Stations.DB"); }
+TEST(FlagForms, DataPathIsBelowTheDataFolder) {
+  EXPECT_EQ(DataPath("Stations.DB"), "Data/Stations.DB");
+}
 
 TEST(Stamps, FixedWidthStampsSortAsText) {
   EXPECT_LT(std::string("2024-03-05@09:05"), std::string("2024-03-05@21:30"));

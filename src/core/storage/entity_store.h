@@ -1,0 +1,113 @@
+#pragma once
+// One kind's store: its main instance (always open while the program runs) and its staging
+// instance (only during an import), each a record file with its table and its indexes. Save,
+// delete and empty keep the indexes, the header and the operator settings' counts, defaults and
+// date ranges consistent. Changes to other kinds (cascades) are the Database's business.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "foundation/activity_log.h"
+#include "settings/operator_settings.h"
+#include "storage/line_index.h"
+#include "storage/record_file.h"
+#include "storage/store_kinds.h"
+
+namespace dk {
+
+enum class Instance { kMain, kStaging };
+
+// Save results below 0: the record was refused and nothing was written.
+inline constexpr int kSaveRefusedFull = -1;      // no slot, table entry or identifier left
+inline constexpr int kSaveRefusedReadOnly = -2;  // the record file is of another version
+inline constexpr int kSaveRefusedIndex = -3;     // an index of the store is full
+
+template <class Rec>
+class EntityStore {
+ public:
+  using Kind = StoreKind<Rec>;
+
+  EntityStore(const std::filesystem::path& dataDir, ActivityLog& log, LineIndex& index,
+              OperatorRec& op);
+  EntityStore(const EntityStore&) = delete;
+  EntityStore& operator=(const EntityStore&) = delete;
+
+  // Start-up open of the main instance: opens the file (loading every slot) or creates it.
+  // Returns recordCount, -1 for a file just created, kOpenOtherVersion or kOpenFailed. Indexes
+  // that are missing or damaged are rebuilt from the records with a WARNING.
+  int OpenMain();
+  // Creates the staging instance afresh (files emptied). 0 or kOpenFailed.
+  int CreateStaging();
+  void Close(Instance which);
+
+  // Inserts (identifier 0, negative, or not in the Id index) or updates rec. Returns the record
+  // number of an insert, 0 after an update, or a kSaveRefused code. rec gets its identifier and
+  // record number. When before is not null and the save was an update, it gets the stored
+  // version as it was.
+  int Save(Instance which, Rec& rec, Rec* before = nullptr, bool* updated = nullptr);
+  // Deletes the main record with this identifier. 0; 255 when not stored (or read-only); 254 for
+  // reception reports when the store holds none. deleted gets the record as it was.
+  int Delete(int32_t id, Rec* deleted = nullptr);
+  // Empties the main instance; its count becomes 0. highestId and the defaults stay.
+  void Empty();
+  // First staging record (slots 1..recordCount) whose key equals text: record number; -1 when
+  // the staging store is empty; -2 when none matches.
+  int FindStaged(std::string_view text, std::string (*key)(const Rec&)) const;
+
+  // Rebuilds every index of the main instance from its live records.
+  void RebuildIndexes();
+  // Writes every index of the instance (after deferred saving).
+  void SaveIndexes(Instance which);
+
+  RecordFile<Rec>& File(Instance which) { return Of(which).file; }
+  const RecordFile<Rec>& File(Instance which) const { return Of(which).file; }
+  int IdIndex(Instance which) const { return Of(which).idHandle; }
+  int OldIdIndex() const { return m_staging.oldIdHandle; }
+  // Handles of the text indexes in the order of StoreKind::MainTextIndexes (main) or
+  // StagingTextIndexes (staging).
+  const std::vector<int>& TextIndexes(Instance which) const { return Of(which).textHandles; }
+  // Record number of the main record with this identifier, or a negative result.
+  int Find(int32_t id) { return m_index.Idx_Find_Int(m_main.idHandle, id); }
+  // Main table entry for record number n (1..slotsUsed).
+  Rec& At(int32_t n) { return m_main.file.Entry(n); }
+  int32_t SlotsUsed() const { return m_main.file.slotsUsed; }
+  int32_t RecordCount() const { return m_main.file.recordCount; }
+
+  // The start-up date refresh of reception reports and log entries.
+  void RefreshDateRange();
+
+ private:
+  struct Part {
+    RecordFile<Rec> file;
+    int idHandle = 0;
+    int oldIdHandle = 0;
+    std::vector<int> textHandles;
+  };
+  Part& Of(Instance which) { return which == Instance::kMain ? m_main : m_staging; }
+  const Part& Of(Instance which) const { return which == Instance::kMain ? m_main : m_staging; }
+  std::vector<TextIndexSpec<Rec>> Specs(Instance which) const;
+  std::filesystem::path Path(std::string_view name) const { return m_dataDir / name; }
+  int OpenOrRebuild(std::string_view name, uint8_t keyKind, bool ascending);
+  void CreateIndexes(Instance which);
+  void FillIndexes(Instance which);
+  void CloseIndexes(Part& part);
+  int Insert(Instance which, Rec& rec);
+  int Update(Instance which, Rec& rec, int32_t recNo, Rec* before);
+  bool IndexesHaveRoom(Instance which) const;
+  void WidenDateRange(const Rec& rec);
+  void AfterMainInsert(const Rec& rec);
+  void AfterMainDelete(int32_t id);
+  void SaveOperator();
+  void SetCount();
+
+  std::filesystem::path m_dataDir;
+  ActivityLog& m_log;
+  LineIndex& m_index;
+  OperatorRec& m_op;
+  Part m_main;
+  Part m_staging;
+};
+
+}  // namespace dk
