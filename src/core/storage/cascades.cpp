@@ -7,7 +7,6 @@
 #include <functional>
 #include <vector>
 
-#include "foundation/text_utils.h"
 #include "foundation/value_forms.h"
 #include "storage/database.h"
 
@@ -113,7 +112,8 @@ void Database::AfterUpdate(const LocationRec& before, const LocationRec& after) 
   DeferredIndexSaving deferred(m_index);
   deferred.Touch(m_reports);
   deferred.Touch(m_logEntries);
-  const std::string name = Left(after.name, 30);
+  // Saving cuts each copy to its own capacity.
+  const std::string& name = after.name;
   Relabel(*this, &ReceptionReportRec::locId, &ReceptionReportRec::location, after.locId, name);
   Relabel(*this, &LogEntryRec::locId, &LogEntryRec::location, after.locId, name);
 }
@@ -132,7 +132,7 @@ void Database::AfterUpdate(const NetworkRec& before, const NetworkRec& after) {
   if (before.abbreviation == after.abbreviation) return;
   DeferredIndexSaving deferred(m_index);
   deferred.Touch(m_stations);
-  const std::string abbreviation = Left(after.abbreviation, 10);
+  const std::string& abbreviation = after.abbreviation;
   ForEachLive<StationRec>(*this, [&](StationRec& s) {
     if (s.netId != after.netId) return false;
     s.network = abbreviation;
@@ -145,7 +145,7 @@ void Database::AfterUpdate(const EquipSetRec& before, const EquipSetRec& after) 
   DeferredIndexSaving deferred(m_index);
   deferred.Touch(m_reports);
   deferred.Touch(m_logEntries);
-  const std::string name = Left(after.name, 40);
+  const std::string& name = after.name;
   Relabel(*this, &ReceptionReportRec::equipSetId, &ReceptionReportRec::equipSet, after.equipSetId,
           name);
   Relabel(*this, &LogEntryRec::equipSetId, &LogEntryRec::equipSet, after.equipSetId, name);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <type_traits>
 
+#include "storage/record_layout.h"
+
 namespace dk {
 
 namespace {
@@ -181,6 +183,8 @@ int EntityStore<Rec>::Save(Instance which, Rec& rec, Rec* before, bool* updated)
                   " cannot be changed; the record was not saved.");
     return kSaveRefusedReadOnly;
   }
+  // The table, the index keys and the file must all hold the text as the file can keep it.
+  CutTexts(rec);
   WidenDateRange(rec);
   const int32_t id = Kind::Id(rec);
   const int found = id > 0 ? m_index.Idx_Find_Int(part.idHandle, id) : -1;

@@ -33,16 +33,15 @@ struct RecordField {
   constexpr FieldType Type() const { return static_cast<FieldType>(member.index()); }
 };
 
-// Specialised per kind: kFileName (inside the data folder), kSize (slot size), kFieldBytes (the
-// leading bytes of a slot that hold fields; the rest is a tail that is written as zeros and
-// ignored when read) and kFields (every field in slot order).
+// Specialised per kind: kSize (slot size), kFieldBytes (the leading bytes of a slot that hold
+// fields; the rest is a tail that is written as zeros and ignored when read) and kFields (every
+// field in slot order). The file names belong to the stores (store_kinds.h).
 template <class Rec>
 struct RecordLayout;
 
 template <>
 struct RecordLayout<LocationRec> {
   using R = LocationRec;
-  static constexpr std::string_view kFileName = "Locations.DB";
   static constexpr size_t kSize = 229;
   static constexpr size_t kFieldBytes = 229;
   static constexpr RecordField<R> kFields[] = {
@@ -64,7 +63,6 @@ struct RecordLayout<LocationRec> {
 template <>
 struct RecordLayout<NetworkRec> {
   using R = NetworkRec;
-  static constexpr std::string_view kFileName = "Networks.DB";
   static constexpr size_t kSize = 50;
   static constexpr size_t kFieldBytes = 50;
   static constexpr RecordField<R> kFields[] = {
@@ -78,7 +76,6 @@ struct RecordLayout<NetworkRec> {
 template <>
 struct RecordLayout<EquipSetRec> {
   using R = EquipSetRec;
-  static constexpr std::string_view kFileName = "EquipSets.DB";
   static constexpr size_t kSize = 409;
   static constexpr size_t kFieldBytes = 409;
   static constexpr RecordField<R> kFields[] = {
@@ -107,7 +104,6 @@ struct RecordLayout<EquipSetRec> {
 template <>
 struct RecordLayout<EquipmentRec> {
   using R = EquipmentRec;
-  static constexpr std::string_view kFileName = "Equipment.DB";
   static constexpr size_t kSize = 132;
   static constexpr size_t kFieldBytes = 132;
   static constexpr RecordField<R> kFields[] = {
@@ -120,7 +116,6 @@ struct RecordLayout<EquipmentRec> {
 template <>
 struct RecordLayout<StationRec> {
   using R = StationRec;
-  static constexpr std::string_view kFileName = "Stations.DB";
   static constexpr size_t kSize = 1288;
   static constexpr size_t kFieldBytes = 1260;
   static constexpr RecordField<R> kFields[] = {
@@ -165,7 +160,6 @@ struct RecordLayout<StationRec> {
 template <>
 struct RecordLayout<ReceptionReportRec> {
   using R = ReceptionReportRec;
-  static constexpr std::string_view kFileName = "ReceptionReport.DB";
   static constexpr size_t kSize = 227;
   static constexpr size_t kFieldBytes = 227;
   static constexpr RecordField<R> kFields[] = {
@@ -188,7 +182,6 @@ struct RecordLayout<ReceptionReportRec> {
 template <>
 struct RecordLayout<LogEntryRec> {
   using R = LogEntryRec;
-  static constexpr std::string_view kFileName = "NewLogEntry.DB";
   static constexpr size_t kSize = 210;
   static constexpr size_t kFieldBytes = 202;
   static constexpr RecordField<R> kFields[] = {
@@ -212,7 +205,6 @@ struct RecordLayout<LogEntryRec> {
 template <>
 struct RecordLayout<RadioBandRec> {
   using R = RadioBandRec;
-  static constexpr std::string_view kFileName = "RadioBand.DB";
   static constexpr size_t kSize = 110;
   static constexpr size_t kFieldBytes = 104;
   static constexpr RecordField<R> kFields[] = {
@@ -266,6 +258,16 @@ constexpr size_t TextCapacity(std::string Rec::*member) {
     if (text != nullptr && *text == member) return field.width - 1;
   }
   return 0;
+}
+
+// Cuts every text of rec to its capacity, so that a table entry holds what its slot holds.
+template <class Rec>
+void CutTexts(Rec& rec) {
+  for (const auto& field : RecordLayout<Rec>::kFields) {
+    if (const auto* text = std::get_if<std::string Rec::*>(&field.member)) {
+      if ((rec.**text).size() >= field.width) (rec.**text).resize(field.width - 1);
+    }
+  }
 }
 
 // The slot image of rec: exactly kSize bytes. Texts longer than their capacity are cut to their

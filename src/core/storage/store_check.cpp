@@ -163,14 +163,16 @@ void CheckCopies(Database& db, StoreCheckReport& report) {
     const StationRec& s = db.Stations().At(n);
     if (s.stationId == 0) continue;
     CheckCopy(report, "Station " + std::to_string(s.stationId) + " network", s.netId, s.network,
-              networks, 10);
+              networks, TextCapacity(&StationRec::network));
   }
   for (int32_t n = 1; n <= db.Reports().SlotsUsed(); ++n) {
     const ReceptionReportRec& r = db.Reports().At(n);
     if (r.receptionId == 0) continue;
     const std::string where = "Reception report " + std::to_string(r.receptionId);
-    CheckCopy(report, where + " location", r.locId, r.location, locations, 30);
-    CheckCopy(report, where + " equipment set", r.equipSetId, r.equipSet, sets, 40);
+    CheckCopy(report, where + " location", r.locId, r.location, locations,
+              TextCapacity(&ReceptionReportRec::location));
+    CheckCopy(report, where + " equipment set", r.equipSetId, r.equipSet, sets,
+              TextCapacity(&ReceptionReportRec::equipSet));
     const auto st = stations.find(r.stationId);
     if (st == stations.end()) {
       report.problems.push_back(where + " belongs to station " + std::to_string(r.stationId) +
@@ -178,7 +180,8 @@ void CheckCopies(Database& db, StoreCheckReport& report) {
     } else {
       // The report screen writes the frequency without leading zeros; both forms are sound.
       const StationRec& s = *st->second;
-      const std::string plain = Left(std::to_string(s.frequencyHz) + "-" + s.callSign, 30);
+      const std::string plain = Left(std::to_string(s.frequencyHz) + "-" + s.callSign,
+                                     TextCapacity(&ReceptionReportRec::station));
       if (r.station != StationLabel(s) && r.station != plain)
         report.problems.push_back(where + " station label \"" + r.station + "\" does not match \"" +
                                   StationLabel(s) + "\"");
@@ -188,8 +191,10 @@ void CheckCopies(Database& db, StoreCheckReport& report) {
     const LogEntryRec& e = db.LogEntries().At(n);
     if (e.logId == 0) continue;
     const std::string where = "Log entry " + std::to_string(e.logId);
-    CheckCopy(report, where + " location", e.locId, e.location, locations, 30);
-    CheckCopy(report, where + " equipment set", e.equipSetId, e.equipSet, sets, 40);
+    CheckCopy(report, where + " location", e.locId, e.location, locations,
+              TextCapacity(&LogEntryRec::location));
+    CheckCopy(report, where + " equipment set", e.equipSetId, e.equipSet, sets,
+              TextCapacity(&LogEntryRec::equipSet));
   }
   for (int32_t n = 1; n <= db.EquipSets().SlotsUsed(); ++n) {
     const EquipSetRec& set = db.EquipSets().At(n);
@@ -202,7 +207,8 @@ void CheckCopies(Database& db, StoreCheckReport& report) {
         {set.filterId, &set.filter},         {set.otherId, &set.other}};
     int slot = 1;
     for (const auto& [link, text] : slots)
-      CheckCopy(report, where + std::to_string(slot++), link, *text, items, 40);
+      CheckCopy(report, where + std::to_string(slot++), link, *text, items,
+                TextCapacity(&EquipSetRec::receiver));
   }
 }
 

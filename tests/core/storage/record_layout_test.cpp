@@ -320,6 +320,20 @@ TEST(RecordTexts, TextOfItsCapacityIsStoredWholeAndLongerIsCut) {
   EXPECT_EQ(back.firstHeard, "2001-02-03@04:05");
 }
 
+TEST(RecordTexts, CutTextsLeavesWhatTheSlotWouldHold) {
+  StationRec station;
+  station.callSign = "ABCDEFGHIJKL";
+  station.name = std::string(300, 'x');
+  station.city = "Toronto";
+  station.frequencyHz = 1010000;
+  StationRec cut = station;
+  CutTexts(cut);
+  EXPECT_EQ(cut.callSign, "ABCDEFGHIJ");
+  EXPECT_EQ(cut.name, std::string(255, 'x'));
+  EXPECT_EQ(cut.city, "Toronto");
+  EXPECT_EQ(cut, DecodeRecord<StationRec>(EncodeRecord(station), 0));
+}
+
 TEST(RecordTexts, CapacitiesComeFromTheLayouts) {
   EXPECT_EQ(TextCapacity(&StationRec::name), 255u);
   EXPECT_EQ(TextCapacity(&StationRec::callSign), 10u);
