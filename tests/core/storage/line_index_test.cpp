@@ -45,6 +45,10 @@ class LineIndexTest : public ::testing::Test {
       lines.push_back(line.substr(line.find(" :") + 2));
     return lines;
   }
+  std::string LastLogLine() const {
+    const std::vector<std::string> all = LogLines();
+    return all.empty() ? std::string() : all.back();
+  }
   std::vector<std::string> LogLinesFrom(size_t first) const {
     std::vector<std::string> all = LogLines();
     return {all.begin() + static_cast<std::ptrdiff_t>(first), all.end()};
@@ -77,9 +81,7 @@ class LineIndexTest : public ::testing::Test {
 TEST_F(LineIndexTest, IntIndexFileMatchesHandWrittenBytes) {
   const auto file = dir / "sIdxId.idx";
   ASSERT_EQ(idx.Idx_Create(file, kInt, true, false, 1), 1);
-  EXPECT_EQ(test::ReadBytes(file),
-            "\x00\x00\x00\x00"
-            "\x01\x01\x00\x01"s);
+  EXPECT_EQ(test::ReadBytes(file), "\x00\x00\x00\x00\x01\x01\x00\x01"s);
   EXPECT_EQ(idx.CurPos(1), 0);
 
   EXPECT_EQ(idx.Idx_Insert_Int(1, 7, 3), 0);
@@ -87,17 +89,14 @@ TEST_F(LineIndexTest, IntIndexFileMatchesHandWrittenBytes) {
   EXPECT_EQ(idx.Idx_Insert_Int(1, 7, 9), 0);
   EXPECT_EQ(idx.Idx_Insert_Int(1, 300, 2), 0);
 
+  // clang-format off
   EXPECT_EQ(test::ReadBytes(file),
-            "\x04\x00\x00\x00"
-            "\x01\x01\x00\x01"  // 4 entries, integer, ascending, not unique
-            "\x01\x00\x00\x00"
-            "\xFE\xFF\xFF\xFF"  // rn 1, key -2
-            "\x03\x00\x00\x00"
-            "\x07\x00\x00\x00"  // rn 3, key 7
-            "\x09\x00\x00\x00"
-            "\x07\x00\x00\x00"  // rn 9, key 7 (after the earlier 7)
-            "\x02\x00\x00\x00"
-            "\x2C\x01\x00\x00"s);  // rn 2, key 300
+            "\x04\x00\x00\x00" "\x01\x01\x00\x01"    // 4 entries; integer, ascending, not unique
+            "\x01\x00\x00\x00" "\xFE\xFF\xFF\xFF"    // rn 1, key -2
+            "\x03\x00\x00\x00" "\x07\x00\x00\x00"    // rn 3, key 7
+            "\x09\x00\x00\x00" "\x07\x00\x00\x00"    // rn 9, key 7 (after the earlier 7)
+            "\x02\x00\x00\x00" "\x2C\x01\x00\x00"s); // rn 2, key 300
+  // clang-format on
 }
 
 TEST_F(LineIndexTest, TextIndexFileMatchesHandWrittenBytes) {
@@ -110,41 +109,28 @@ TEST_F(LineIndexTest, TextIndexFileMatchesHandWrittenBytes) {
   EXPECT_EQ(idx.Idx_Insert_Str(1, "", 7), 0);
   EXPECT_EQ(idx.CurPos(1), 4);
 
+  // clang-format off
   EXPECT_EQ(test::ReadBytes(file),
-            "\x04\x00\x00\x00"
-            "\x03\x00\x01\x01"  // 4 entries, text, descending, unique
-            "\x04\x00\x00\x00"
-            "\x09"
-            "Bravo Two"
-            "\x02\x00\x00\x00"
-            "\x05"
-            "Bravo"
-            "\x05\x00\x00\x00"
-            "\x05"
-            "Alpha"
-            "\x07\x00\x00\x00"
-            "\x00"s);
+            "\x04\x00\x00\x00" "\x03\x00\x01\x01"  // 4 entries; text, descending, unique
+            "\x04\x00\x00\x00" "\x09" "Bravo Two"
+            "\x02\x00\x00\x00" "\x05" "Bravo"
+            "\x05\x00\x00\x00" "\x05" "Alpha"
+            "\x07\x00\x00\x00" "\x00"s);
+  // clang-format on
 }
 
 TEST_F(LineIndexTest, HandMadeFilesOpenWithTheirEntriesAndSaveUnchanged) {
+  // clang-format off
   const std::string text =
-      "\x03\x00\x00\x00"
-      "\x03\x01\x00\x07"
-      "\x0C\x00\x00\x00"
-      "\x00"
-      "\x03\x00\x00\x00"
-      "\x05"
-      "K7ABC"
-      "\x2A\x00\x00\x00"
-      "\x05"
-      "W1AW "s;
+      "\x03\x00\x00\x00" "\x03\x01\x00\x07"  // 3 entries; text, ascending, not unique, flag 7
+      "\x0C\x00\x00\x00" "\x00"              // rn 12, ""
+      "\x03\x00\x00\x00" "\x05" "K7ABC"      // rn 3
+      "\x2A\x00\x00\x00" "\x05" "W1AW "s;    // rn 42
   const std::string real =
-      "\x02\x00\x00\x00"
-      "\x02\x01\x00\x01"
-      "\x04\x00\x00\x00"
-      "\x00\x00\x00\x00\x00\x00\xF8\x3F"  // rn 4, key 1.5
-      "\x08\x00\x00\x00"
-      "\x00\x00\x00\x00\x80\x84\x2E\x41"s;  // rn 8, key 1e6
+      "\x02\x00\x00\x00" "\x02\x01\x00\x01"
+      "\x04\x00\x00\x00" "\x00\x00\x00\x00\x00\x00\xF8\x3F"    // rn 4, key 1.5
+      "\x08\x00\x00\x00" "\x00\x00\x00\x00\x80\x84\x2E\x41"s;  // rn 8, key 1e6
+  // clang-format on
   test::WriteBytes(dir / "t.idx", text);
   test::WriteBytes(dir / "r.idx", real);
 
@@ -177,27 +163,22 @@ TEST_F(LineIndexTest, HandMadeFilesOpenWithTheirEntriesAndSaveUnchanged) {
 
 TEST_F(LineIndexTest, CreateEmptiesAnExistingFileEvenWhileSavingIsDeferred) {
   const auto file = dir / "x.idx";
-  test::WriteBytes(file,
-                   "\x01\x00\x00\x00"
-                   "\x01\x01\x00\x01"
-                   "\x05\x00\x00\x00"
-                   "\x09\x00\x00\x00"s);
+  test::WriteBytes(file, "\x01\x00\x00\x00\x01\x01\x00\x01\x05\x00\x00\x00\x09\x00\x00\x00"s);
   idx.SetDeferredSaving(true);
   ASSERT_EQ(idx.Idx_Create(file, kText, true, false, 1), 1);
   EXPECT_EQ(idx.EntryCount(1), 0);
-  EXPECT_EQ(test::ReadBytes(file),
-            "\x00\x00\x00\x00"
-            "\x03\x01\x00\x01"s);
+  EXPECT_EQ(test::ReadBytes(file), "\x00\x00\x00\x00\x03\x01\x00\x01"s);
 }
 
 TEST_F(LineIndexTest, CreateWithUnknownKeyKindIsRefused) {
   EXPECT_EQ(idx.Idx_Create(dir / "bad.idx", 4, true, false, 1), 253);
-  EXPECT_THAT(LogLines().back(), HasSubstr((dir / "bad.idx").string()));
+  EXPECT_THAT(LastLogLine(), HasSubstr((dir / "bad.idx").string()));
   EXPECT_EQ(idx.OpenCount(), 0);
   EXPECT_EQ(idx.Idx_Create(dir / "good.idx", kInt, true, false, 1), 1);
 }
 
 TEST_F(LineIndexTest, DamagedFilesAreNotOpened) {
+  // clang-format off
   const struct {
     const char* name;
     std::optional<std::string> bytes;  // nullopt: no file at all
@@ -207,49 +188,30 @@ TEST_F(LineIndexTest, DamagedFilesAreNotOpened) {
       {"empty", ""s, "is shorter than its 8-byte header"},
       {"half header", "\x00\x00\x00\x00\x01"s, "is shorter than its 8-byte header"},
       {"int entries cut",
-       "\x02\x00\x00\x00"
-       "\x01\x01\x00\x01"
-       "\x01\x00\x00\x00"
-       "\x05\x00\x00\x00"
+       "\x02\x00\x00\x00" "\x01\x01\x00\x01" "\x01\x00\x00\x00" "\x05\x00\x00\x00"
        "\x02\x00\x00\x00"s,
        "is shorter than its header says (2 entries)"},
       {"text chars cut",
-       "\x01\x00\x00\x00"
-       "\x03\x01\x00\x01"
-       "\x01\x00\x00\x00"
-       "\x05"
-       "abc"s,
+       "\x01\x00\x00\x00" "\x03\x01\x00\x01" "\x01\x00\x00\x00" "\x05" "abc"s,
        "is shorter than its header says (1 entries)"},
       {"real key cut",
-       "\x01\x00\x00\x00"
-       "\x02\x01\x00\x01"
-       "\x01\x00\x00\x00"
-       "\x00\x00"s,
+       "\x01\x00\x00\x00" "\x02\x01\x00\x01" "\x01\x00\x00\x00" "\x00\x00"s,
        "is shorter than its header says (1 entries)"},
       {"40000 entries", Le32(40000) + "\x01\x01\x00\x01"s, "claims 40000 entries"},
       {"negative count", Le32(-1) + "\x01\x01\x00\x01"s, "claims -1 entries"},
-      {"key kind 0",
-       "\x00\x00\x00\x00"
-       "\x00\x01\x00\x01"s,
-       "has unknown key kind 0"},
-      {"key kind 4",
-       "\x00\x00\x00\x00"
-       "\x04\x01\x00\x01"s,
-       "has unknown key kind 4"},
+      {"key kind 0", "\x00\x00\x00\x00" "\x00\x01\x00\x01"s, "has unknown key kind 0"},
+      {"key kind 4", "\x00\x00\x00\x00" "\x04\x01\x00\x01"s, "has unknown key kind 4"},
       {"key length 61",
-       "\x01\x00\x00\x00"
-       "\x03\x01\x00\x01"
-       "\x01\x00\x00\x00"
-       "\x3D"s +
-           std::string(61, 'k'),
+       "\x01\x00\x00\x00" "\x03\x01\x00\x01" "\x01\x00\x00\x00" "\x3D"s + std::string(61, 'k'),
        "has a key of 61 characters at entry 1"},
   };
+  // clang-format on
   for (const auto& c : cases) {
     const auto file = dir / (std::string(c.name) + ".idx");
     if (c.bytes) test::WriteBytes(file, *c.bytes);
     EXPECT_EQ(idx.Idx_Open(file), 253) << c.name;
-    EXPECT_THAT(LogLines().back(), HasSubstr("WARNING: Line_Index.Idx_Open(): index file " +
-                                             file.string() + " " + c.problem))
+    EXPECT_THAT(LastLogLine(), HasSubstr("WARNING: Line_Index.Idx_Open(): index file " +
+                                         file.string() + " " + c.problem))
         << c.name;
     EXPECT_EQ(idx.OpenCount(), 0) << c.name;
   }
@@ -257,24 +219,20 @@ TEST_F(LineIndexTest, DamagedFilesAreNotOpened) {
 }
 
 TEST_F(LineIndexTest, TrailingBytesAndDisorderAreNotedButTheIndexOpens) {
+  // clang-format off
   test::WriteBytes(dir / "tail.idx",
-                   "\x01\x00\x00\x00"
-                   "\x01\x01\x00\x01"
-                   "\x01\x00\x00\x00"
-                   "\x05\x00\x00\x00"
-                   "xyz"s);
+                   "\x01\x00\x00\x00" "\x01\x01\x00\x01"
+                   "\x01\x00\x00\x00" "\x05\x00\x00\x00" "xyz"s);
   test::WriteBytes(dir / "order.idx",
-                   "\x02\x00\x00\x00"
-                   "\x01\x01\x00\x01"
-                   "\x01\x00\x00\x00"
-                   "\x09\x00\x00\x00"
-                   "\x02\x00\x00\x00"
-                   "\x05\x00\x00\x00"s);
+                   "\x02\x00\x00\x00" "\x01\x01\x00\x01"
+                   "\x01\x00\x00\x00" "\x09\x00\x00\x00"
+                   "\x02\x00\x00\x00" "\x05\x00\x00\x00"s);
+  // clang-format on
   EXPECT_EQ(idx.Idx_Open(dir / "tail.idx"), 1);
-  EXPECT_THAT(LogLines().back(), HasSubstr("has 3 bytes after its last entry"));
+  EXPECT_THAT(LastLogLine(), HasSubstr("has 3 bytes after its last entry"));
   EXPECT_EQ(idx.EntryCount(1), 1);
   EXPECT_EQ(idx.Idx_Open(dir / "order.idx"), 2);
-  EXPECT_THAT(LogLines().back(), HasSubstr("is out of key order at entry 2"));
+  EXPECT_THAT(LastLogLine(), HasSubstr("is out of key order at entry 2"));
 }
 
 // ---- Order and inserts --------------------------------------------------------------------
@@ -384,18 +342,15 @@ TEST_F(LineIndexTest, UniqueIndexRejectsAnEqualKeyAndStillSaves) {
   idx.Idx_Goto(1, 1);
   test::WriteBytes(file, "stale");
   EXPECT_EQ(idx.Idx_Insert_Str(1, "Bravo", 3), 254);
-  EXPECT_EQ(LogLines().back(), "WARNING: Uniqueness violation.");
+  EXPECT_EQ(LastLogLine(), "WARNING: Uniqueness violation.");
   EXPECT_THAT(RecNos(1), ElementsAre(1, 2));
   EXPECT_EQ(idx.CurPos(1), 1);
+  // clang-format off
   EXPECT_EQ(test::ReadBytes(file),
-            "\x02\x00\x00\x00"
-            "\x03\x01\x01\x01"
-            "\x01\x00\x00\x00"
-            "\x05"
-            "Alpha"
-            "\x02\x00\x00\x00"
-            "\x05"
-            "Bravo"s);
+            "\x02\x00\x00\x00" "\x03\x01\x01\x01"
+            "\x01\x00\x00\x00" "\x05" "Alpha"
+            "\x02\x00\x00\x00" "\x05" "Bravo"s);
+  // clang-format on
 
   ASSERT_EQ(idx.Idx_Create(dir / "ui.idx", kInt, true, true, 1), 2);
   EXPECT_EQ(idx.Idx_Insert_Int(2, 8, 1), 0);
@@ -425,7 +380,7 @@ TEST_F(LineIndexTest, FullIndexRefusesInsertAndLeavesMemoryAndFileUnchanged) {
     const int result =
         kind == kInt ? idx.Idx_Insert_Int(h, 3, 99) : idx.Idx_Insert_Str(h, "000003", 99);
     EXPECT_EQ(result, 255);
-    EXPECT_EQ(LogLines().back(), "WARNING: Index full.");
+    EXPECT_EQ(LastLogLine(), "WARNING: Index full.");
     EXPECT_EQ(idx.EntryCount(h), 32768);
     EXPECT_EQ(idx.RecNoAt(h, 3), 3);
     EXPECT_EQ(idx.CurPos(h), 7);
@@ -454,12 +409,7 @@ TEST_F(LineIndexTest, LongTextKeyIsStoredCutAndFoundOnlyByItsFirst60Characters) 
   ASSERT_EQ(idx.Idx_Create(file, kText, true, false, 1), 1);
   ASSERT_EQ(idx.Idx_Insert_Str(1, key70, 5), 0);
   EXPECT_EQ(idx.StrKeyAt(1, 1), key60);
-  EXPECT_EQ(test::ReadBytes(file),
-            "\x01\x00\x00\x00"
-            "\x03\x01\x00\x01"
-            "\x05\x00\x00\x00"
-            "\x3C"s +
-                key60);
+  EXPECT_EQ(test::ReadBytes(file), "\x01\x00\x00\x00\x03\x01\x00\x01\x05\x00\x00\x00\x3C"s + key60);
   EXPECT_EQ(idx.Idx_Find_Str(1, key70), -1);
   EXPECT_EQ(idx.Idx_Find_Str_RN(1, key70, 5), -1);
   EXPECT_EQ(idx.Idx_Find_Str(1, key60), 5);
@@ -470,7 +420,7 @@ TEST_F(LineIndexTest, LongTextKeyIsStoredCutAndFoundOnlyByItsFirst60Characters) 
 TEST_F(LineIndexTest, EmptyTermIsNotedAndStillInserted) {
   ASSERT_EQ(idx.Idx_Create(dir / "d.idx", kText, false, false, 1), 1);
   EXPECT_EQ(idx.Idx_Insert_Str(1, "000000000.000Z", 4), 0);
-  EXPECT_EQ(LogLines().back(), "WARNING: Empty term");
+  EXPECT_EQ(LastLogLine(), "WARNING: Empty term");
   EXPECT_EQ(idx.Idx_Find_Str(1, "000000000.000Z"), 4);
 }
 
@@ -497,16 +447,15 @@ TEST_F(LineIndexTest, SkipAndGotoStopAtBothEndsWithoutMovingCurPos) {
 }
 
 TEST_F(LineIndexTest, SkipWarnsWhenItReturnsRecordNumberZero) {
+  // clang-format off
   test::WriteBytes(dir / "z.idx",
-                   "\x02\x00\x00\x00"
-                   "\x01\x01\x00\x01"
-                   "\x04\x00\x00\x00"
-                   "\x01\x00\x00\x00"
-                   "\x00\x00\x00\x00"
-                   "\x02\x00\x00\x00"s);
+                   "\x02\x00\x00\x00" "\x01\x01\x00\x01"
+                   "\x04\x00\x00\x00" "\x01\x00\x00\x00"   // rn 4, key 1
+                   "\x00\x00\x00\x00" "\x02\x00\x00\x00"s); // rn 0, key 2
+  // clang-format on
   ASSERT_EQ(idx.Idx_Open(dir / "z.idx"), 1);
   EXPECT_EQ(idx.Idx_Skip(1, 1), 0);
-  EXPECT_EQ(LogLines().back(), "WARNING: Line_Index.Idx_Skip(); RV = 0!");
+  EXPECT_EQ(LastLogLine(), "WARNING: Line_Index.Idx_Skip(); RV = 0!");
 }
 
 TEST_F(LineIndexTest, FindsOnAnEmptyIndexAndBadHandles) {
@@ -578,23 +527,16 @@ TEST_F(LineIndexTest, DeleteIntWritesItsProgressToTheLog) {
     int result;
     std::vector<std::string> lines;
   } steps[] = {
-      {5,
-       12,
-       0,
-       {enter, in + "Val = 5; RN = 12", in + "Okay so far", in + "DP = 12",
-        in + "DP = 2; EntryCnt = 3", in + "Shifting stuff down.", exit}},
-      {8,
-       13,
-       0,
-       {enter, in + "Val = 8; RN = 13", in + "Okay so far", in + "DP = 13",
-        in + "DP = 2; EntryCnt = 2", exit}},
+      // clang-format off
+      {5, 12, 0, {enter, in + "Val = 5; RN = 12", in + "Okay so far", in + "DP = 12",
+                  in + "DP = 2; EntryCnt = 3", in + "Shifting stuff down.", exit}},
+      {8, 13, 0, {enter, in + "Val = 8; RN = 13", in + "Okay so far", in + "DP = 13",
+                  in + "DP = 2; EntryCnt = 2", exit}},
       {-4, 11, 255, {enter, in + "Val = -4; RN = 11", in + "Okay so far", in + "DP = -1", exit}},
-      {5,
-       11,
-       0,
-       {enter, in + "Val = 5; RN = 11", in + "Okay so far", in + "DP = 11",
-        in + "DP = 1; EntryCnt = 1", exit}},
+      {5, 11, 0, {enter, in + "Val = 5; RN = 11", in + "Okay so far", in + "DP = 11",
+                  in + "DP = 1; EntryCnt = 1", exit}},
       {5, 11, 255, {enter, in + "Val = 5; RN = 11", exit}},  // now empty
+      // clang-format on
   };
   for (const auto& s : steps) {
     const size_t from = LogLines().size();
@@ -617,20 +559,17 @@ TEST_F(LineIndexTest, DeferredSavingHoldsInsertsButNotDeletes) {
 
   EXPECT_EQ(idx.Idx_Delete_Int(1, 1, 1), 0);
   EXPECT_TRUE(idx.DeferredSaving());
+  // clang-format off
   EXPECT_EQ(test::ReadBytes(file),
-            "\x02\x00\x00\x00"
-            "\x01\x01\x00\x01"
-            "\x02\x00\x00\x00"
-            "\x02\x00\x00\x00"
-            "\x03\x00\x00\x00"
-            "\x03\x00\x00\x00"s);
+            "\x02\x00\x00\x00" "\x01\x01\x00\x01"
+            "\x02\x00\x00\x00" "\x02\x00\x00\x00"
+            "\x03\x00\x00\x00" "\x03\x00\x00\x00"s);
+  // clang-format on
   idx.Idx_Clear(1);
   EXPECT_EQ(test::ReadBytes(file).size(), 24u);
   idx.SetDeferredSaving(false);
   idx.Idx_Save(1);
-  EXPECT_EQ(test::ReadBytes(file),
-            "\x00\x00\x00\x00"
-            "\x01\x01\x00\x01"s);
+  EXPECT_EQ(test::ReadBytes(file), "\x00\x00\x00\x00\x01\x01\x00\x01"s);
 }
 
 TEST_F(LineIndexTest, DeleteStrSavesEvenWhileDeferred) {
@@ -640,12 +579,10 @@ TEST_F(LineIndexTest, DeleteStrSavesEvenWhileDeferred) {
   idx.Idx_Insert_Str(1, "a", 1);
   idx.Idx_Insert_Str(1, "b", 2);
   EXPECT_EQ(idx.Idx_Delete_Str(1, "a", 1), 0);
+  // clang-format off
   EXPECT_EQ(test::ReadBytes(file),
-            "\x01\x00\x00\x00"
-            "\x03\x01\x00\x01"
-            "\x02\x00\x00\x00"
-            "\x01"
-            "b"s);
+            "\x01\x00\x00\x00" "\x03\x01\x00\x01" "\x02\x00\x00\x00" "\x01" "b"s);
+  // clang-format on
 }
 
 TEST_F(LineIndexTest, ReplaceStrResultCodes) {
@@ -681,9 +618,9 @@ TEST_F(LineIndexTest, FiftyFirstIndexIsRefusedAndAFreedSlotIsTakenAgain) {
   for (int i = 1; i <= 50; ++i)
     ASSERT_EQ(idx.Idx_Create(dir / (std::to_string(i) + ".idx"), kInt, true, false, 1), i);
   EXPECT_EQ(idx.Idx_Create(dir / "51.idx", kInt, true, false, 1), 255);
-  EXPECT_EQ(LogLines().back(), "WARNING:  IndexCnt exceeds maximum.");
+  EXPECT_EQ(LastLogLine(), "WARNING:  IndexCnt exceeds maximum.");
   EXPECT_EQ(idx.Idx_Open(dir / "7.idx"), 255);
-  EXPECT_EQ(LogLines().back(), "WARNING:  Maximum indexes overrun");
+  EXPECT_EQ(LastLogLine(), "WARNING:  Maximum indexes overrun");
   EXPECT_EQ(idx.OpenCount(), 50);
 
   idx.Idx_Close(17);

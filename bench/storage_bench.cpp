@@ -1,0 +1,440 @@
+// Workloads of the storage engine on the full-capacity data set: the start-up open beside a plain
+// read of the same files, its peak memory, one reception report saved into the full store, a
+// station deleted with its 100 reports, the rename cascade of the busiest location, and a walk of
+// the catalogue index. The data set is generated once per process into a temporary folder; a
+// workload that changes data works on a fresh copy of it.
+
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "data_generator.h"
+#include "foundation/context.h"
+#include "foundation/lifecycle.h"
+#include "storage/record_keys.h"
+
+namespace dk {
+
+namespace {
+
+namespace fs = std::filesystem;
+using SteadyClock = std::chrono::steady_clock;
+
+// Report slots left free in the folder of the save workload: one per timed save, because a
+// record file never hands out a deleted slot again and its header counts at most 32767 slots.
+constexpr int32_t kSaveRoom = 50;
+constexpr std::string_view kStartupChildFlag = "--startup-child";
+const LocalDateTime kBenchTime{2022, 4, 10, 12, 0, 0, 0};
+
+double Milliseconds(SteadyClock::duration d) {
+  return std::chrono::duration<double, std::milli>(d).count();
+}
+
+// A temporary folder of this process, removed with everything in it.
+class ScratchDir {
+ public:
+  ScratchDir() {
+    std::string pattern = (fs::temp_directory_path() / "dialkeeper-bench-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) != nullptr) m_path = pattern;
+  }
+  ~ScratchDir() {
+    std::error_code ec;
+    if (!m_path.empty()) fs::remove_all(m_path, ec);
+  }
+  ScratchDir(const ScratchDir&) = delete;
+  ScratchDir& operator=(const ScratchDir&) = delete;
+  const fs::path& Path() const { return m_path; }
+
+ private:
+  fs::path m_path;
+};
+
+// A generated working folder that no workload changes.
+struct GeneratedFolder {
+  ScratchDir dir;
+  GeneratedDataSet data;
+  fs::path WorkingDir() const { return dir.Path() / "master"; }
+};
+
+std::unique_ptr<GeneratedFolder> Generate(const DataSetSizes& sizes) {
+  auto folder = std::make_unique<GeneratedFolder>();
+  const auto began = SteadyClock::now();
+  folder->data = GenerateFullDataFolder(folder->WorkingDir(), sizes);
+  for (const auto& problem : folder->data.problems) std::fprintf(stderr, "%s\n", problem.c_str());
+  std::fprintf(stderr, "Generated %d stations, %d reports, %d log entries in %.1f s\n",
+               folder->data.stations, folder->data.reports, folder->data.logEntries,
+               Milliseconds(SteadyClock::now() - began) / 1000);
+  return folder;
+}
+
+// The full-capacity folder, generated on first use.
+const GeneratedFolder& FullFolder() {
+  static const auto folder = Generate({});
+  return *folder;
+}
+
+// The same data set with kSaveRoom report slots still free.
+const GeneratedFolder& RoomyFolder() {
+  static const auto folder = [] {
+    DataSetSizes sizes;
+    sizes.reports -= kSaveRoom;
+    return Generate(sizes);
+  }();
+  return *folder;
+}
+
+bool Usable(benchmark::State& state, const GeneratedFolder& folder) {
+  if (folder.data.ok) return true;
+  state.SkipWithError("the data set could not be generated");
+  return false;
+}
+
+// A fresh copy of a generated working folder, removed when it goes.
+class WorkingCopy {
+ public:
+  explicit WorkingCopy(const GeneratedFolder& from) {
+    std::error_code ec;
+    fs::copy(from.WorkingDir(), Path(), fs::copy_options::recursive, ec);
+  }
+  fs::path Path() const { return m_dir.Path() / "work"; }
+
+ private:
+  ScratchDir m_dir;
+};
+
+// The program started on a working folder, shut down when it goes.
+class OpenProgram {
+ public:
+  explicit OpenProgram(const fs::path& workingDir)
+      : m_ctx(workingDir, std::make_unique<FixedClock>(kBenchTime)), m_ok(Startup(m_ctx).ok) {}
+  ~OpenProgram() { ShutDown(m_ctx); }
+  OpenProgram(const OpenProgram&) = delete;
+  OpenProgram& operator=(const OpenProgram&) = delete;
+  Context& Ctx() { return m_ctx; }
+  Database& Db() { return m_ctx.Stores(); }
+  bool Ok() const { return m_ok; }
+
+ private:
+  Context m_ctx;
+  bool m_ok;
+};
+
+// ---- start-up open and the plain read beside it -------------------------------------------------
+
+// Every record file and index file of a data folder: what the start-up open has to read.
+std::vector<fs::path> StoreFiles(const fs::path& dataDir) {
+  std::vector<fs::path> files;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(dataDir, ec)) {
+    const auto ext = entry.path().extension();
+    if (ext == ".DB" || ext == ".idx") files.push_back(entry.path());
+  }
+  return files;
+}
+
+// Reads each file whole into memory with plain system calls; returns the bytes read.
+int64_t ReadWhole(const std::vector<fs::path>& files) {
+  int64_t total = 0;
+  for (const auto& file : files) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) continue;
+    std::error_code ec;
+    std::string bytes(static_cast<size_t>(fs::file_size(file, ec)), '\0');
+    size_t got = 0;
+    while (got < bytes.size()) {
+      const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+      if (n <= 0) break;
+      got += static_cast<size_t>(n);
+    }
+    ::close(fd);
+    benchmark::DoNotOptimize(bytes.data());
+    total += static_cast<int64_t>(got);
+  }
+  return total;
+}
+
+// The start-up open of the full folder, as the program does it: Context, Startup, ShutDown.
+// Its counters hold a plain read of the same files timed right after it on the same copy, and
+// the ratio of the two, so that the ratio needs no second run.
+void BM_StartupOpen(benchmark::State& state) {
+  const GeneratedFolder& folder = FullFolder();
+  if (!Usable(state, folder)) return;
+  WorkingCopy copy(folder);
+  int32_t stations = 0;
+  const auto began = SteadyClock::now();
+  for (auto _ : state) {
+    Context ctx(copy.Path(), std::make_unique<FixedClock>(kBenchTime));
+    const bool ok = Startup(ctx).ok;
+    stations = ctx.Stores().Stations().RecordCount();
+    ShutDown(ctx);
+    if (!ok || stations != folder.data.stations) {
+      state.SkipWithError("the start-up did not open the full folder");
+      break;
+    }
+  }
+  const double startupMs = Milliseconds(SteadyClock::now() - began) /
+                           static_cast<double>(std::max<int64_t>(1, state.iterations()));
+  const auto files = StoreFiles(copy.Path() / Context::kDataFolderName);
+  constexpr int kPlainReads = 20;
+  const auto readBegan = SteadyClock::now();
+  for (int k = 0; k < kPlainReads; ++k) ReadWhole(files);
+  const double plainMs = Milliseconds(SteadyClock::now() - readBegan) / kPlainReads;
+  state.counters["plain_read_ms"] = plainMs;
+  state.counters["x_plain_read"] = startupMs / plainMs;
+}
+BENCHMARK(BM_StartupOpen)->Unit(benchmark::kMillisecond);
+
+// The baseline: all *.DB and *.idx files of the full folder read whole into memory.
+void BM_PlainReadOfStoreFiles(benchmark::State& state) {
+  const GeneratedFolder& folder = FullFolder();
+  if (!Usable(state, folder)) return;
+  const auto files = StoreFiles(folder.WorkingDir() / Context::kDataFolderName);
+  int64_t bytes = 0;
+  for (auto _ : state) bytes = ReadWhole(files);
+  state.SetBytesProcessed(state.iterations() * bytes);
+}
+BENCHMARK(BM_PlainReadOfStoreFiles)->Unit(benchmark::kMillisecond);
+
+// ---- peak memory of the start-up
+// -----------------------------------------------------------------
+
+// The high-water mark of this process's resident memory in kB ("VmHWM" in /proc/self/status),
+// or -1 when it cannot be read.
+long PeakResidentKb() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.starts_with("VmHWM:")) return std::strtol(line.c_str() + 6, nullptr, 10);
+  return -1;
+}
+
+// The child side: one start-up and shut-down on workingDir, then "peak-before peak-after" in kB
+// on standard output. Nothing else runs in this process, so its high-water mark is the start-up's.
+int RunStartupChild(const char* workingDir) {
+  const long before = PeakResidentKb();
+  {
+    OpenProgram program(workingDir);
+    if (!program.Ok() || program.Db().Stations().RecordCount() <= 0) return 1;
+  }
+  std::printf("%ld %ld\n", before, PeakResidentKb());
+  return 0;
+}
+
+struct PeakMemory {
+  bool ok = false;
+  long beforeKb = 0;
+  long afterKb = 0;
+};
+
+// Runs RunStartupChild in a fresh process made by exec of this program. A fresh process is
+// needed: a forked child shares the benchmark process's pages, and the kernel folds the
+// pre-exec high-water mark into ru_maxrss, so neither measures the start-up alone. VmHWM belongs
+// to the address space that exec creates, which holds only the program and its start-up.
+PeakMemory MeasureStartupInFreshProcess(const fs::path& workingDir) {
+  PeakMemory peak;
+  int fds[2];
+  if (::pipe2(fds, O_CLOEXEC) != 0) return peak;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+  std::error_code ec;
+  std::string self = fs::read_symlink("/proc/self/exe", ec).string();
+  std::string flag(kStartupChildFlag);
+  std::string dir = workingDir.string();
+  std::array<char*, 4> argv = {self.data(), flag.data(), dir.data(), nullptr};
+  pid_t pid = 0;
+  const int spawned = ::posix_spawn(&pid, self.c_str(), &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(fds[1]);
+  std::string out;
+  char buffer[256];
+  for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;)
+    out.append(buffer, static_cast<size_t>(n));
+  ::close(fds[0]);
+  int status = 0;
+  if (spawned != 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) ||
+      WEXITSTATUS(status) != 0)
+    return peak;
+  peak.ok = std::sscanf(out.c_str(), "%ld %ld", &peak.beforeKb, &peak.afterKb) == 2;
+  return peak;
+}
+
+// Peak resident memory of one start-up of the full folder in a fresh process; the time is that
+// of the whole child process and only shows what the measurement costs.
+void BM_StartupPeakMemory(benchmark::State& state) {
+  const GeneratedFolder& folder = FullFolder();
+  if (!Usable(state, folder)) return;
+  WorkingCopy copy(folder);
+  PeakMemory peak;
+  for (auto _ : state) peak = MeasureStartupInFreshProcess(copy.Path());
+  if (!peak.ok) {
+    state.SkipWithError("the start-up child process failed");
+    return;
+  }
+  state.counters["peak_MB"] = static_cast<double>(peak.afterKb) / 1024;
+  state.counters["before_startup_MB"] = static_cast<double>(peak.beforeKb) / 1024;
+}
+BENCHMARK(BM_StartupPeakMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// ---- changes
+// ---------------------------------------------------------------------------------------
+
+// A new report of the hundred-report station heard today at the busy location.
+ReceptionReportRec NewReport(Database& db, const GeneratedDataSet& data) {
+  ReceptionReportRec r;
+  r.locId = data.busyLocId;
+  r.location = db.Locations().At(db.Locations().Find(data.busyLocId)).name;
+  r.equipSetId = db.EquipSets().At(1).equipSetId;
+  r.equipSet = db.EquipSets().At(1).name;
+  r.stationId = data.hundredReportStationId;
+  r.station = StationLabel(db.Stations().At(db.Stations().Find(data.hundredReportStationId)));
+  r.date = "2022-04-10@01:30";
+  r.signalQuality = "SINPO 34333";
+  r.activityReport = "Station ID, then a traffic report";
+  return r;
+}
+
+// One reception report saved into the full store: an insert, then an update of its date and
+// signal (which moves its key in the date index). The store starts kSaveRoom slots short of the
+// 32767 limit and each iteration takes one slot, so the inserts go into slots 32718 to 32767;
+// the iteration count is fixed to that room.
+void BM_SaveReportIntoFullStore(benchmark::State& state) {
+  const GeneratedFolder& folder = RoomyFolder();
+  if (!Usable(state, folder)) return;
+  WorkingCopy copy(folder);
+  OpenProgram program(copy.Path());
+  Database& db = program.Db();
+  const ReceptionReportRec fresh = NewReport(db, folder.data);
+  SteadyClock::duration inserting{}, updating{};
+  for (auto _ : state) {
+    ReceptionReportRec r = fresh;
+    const auto t0 = SteadyClock::now();
+    const int inserted = db.Save(Instance::kMain, r);
+    const auto t1 = SteadyClock::now();
+    r.date = "2022-04-10@01:45";
+    r.signalQuality = "SINPO 45444";
+    const int updated = db.Save(Instance::kMain, r);
+    inserting += t1 - t0;
+    updating += SteadyClock::now() - t1;
+    if (inserted <= 0 || updated != 0) {
+      state.SkipWithError("the store refused the report");
+      break;
+    }
+  }
+  const auto n = static_cast<double>(std::max<int64_t>(1, state.iterations()));
+  state.counters["insert_ms"] = Milliseconds(inserting) / n;
+  state.counters["update_ms"] = Milliseconds(updating) / n;
+  state.counters["slots_used"] = db.Reports().SlotsUsed();
+}
+BENCHMARK(BM_SaveReportIntoFullStore)->Iterations(kSaveRoom)->Unit(benchmark::kMillisecond);
+
+// Deleting the station with 100 reports, which deletes the reports one by one. Each iteration
+// needs the station back, so it copies and opens the folder untimed and times the delete alone.
+void BM_DeleteStationWith100Reports(benchmark::State& state) {
+  const GeneratedFolder& folder = FullFolder();
+  if (!Usable(state, folder)) return;
+  int32_t reportsGone = 0;
+  for (auto _ : state) {
+    WorkingCopy copy(folder);
+    OpenProgram program(copy.Path());
+    auto& reports = program.Db().Reports();
+    const int32_t before = reports.RecordCount();
+    const auto t0 = SteadyClock::now();
+    const int result = program.Db().Delete<StationRec>(folder.data.hundredReportStationId);
+    state.SetIterationTime(std::chrono::duration<double>(SteadyClock::now() - t0).count());
+    reportsGone = before - reports.RecordCount();
+    if (result != 0) {
+      state.SkipWithError("the station could not be deleted");
+      break;
+    }
+  }
+  state.counters["reports_deleted"] = reportsGone;
+}
+BENCHMARK(BM_DeleteStationWith100Reports)
+    ->UseManualTime()
+    ->Iterations(8)
+    ->Unit(benchmark::kMillisecond);
+
+// Renaming the location of 10000 reports and 10000 log entries: the cascade rewrites the
+// location copy of each. Names alternate, so every iteration relabels all of them.
+void BM_RenameBusyLocation(benchmark::State& state) {
+  const GeneratedFolder& folder = FullFolder();
+  if (!Usable(state, folder)) return;
+  WorkingCopy copy(folder);
+  OpenProgram program(copy.Path());
+  Database& db = program.Db();
+  LocationRec loc = db.Locations().At(db.Locations().Find(folder.data.busyLocId));
+  const std::array<std::string, 2> names = {"Home QTH (north field)", "Home QTH (south field)"};
+  size_t turn = 0;
+  for (auto _ : state) {
+    loc.name = names[turn++ % names.size()];
+    if (db.Save(Instance::kMain, loc) != 0) {
+      state.SkipWithError("the location could not be saved");
+      break;
+    }
+  }
+  int32_t relabelled = 0;
+  for (int32_t n = 1; n <= db.Reports().SlotsUsed(); ++n)
+    relabelled += db.Reports().At(n).receptionId != 0 && db.Reports().At(n).location == loc.name;
+  for (int32_t n = 1; n <= db.LogEntries().SlotsUsed(); ++n)
+    relabelled += db.LogEntries().At(n).logId != 0 && db.LogEntries().At(n).location == loc.name;
+  state.counters["records_relabelled"] = relabelled;
+}
+BENCHMARK(BM_RenameBusyLocation)->Unit(benchmark::kMillisecond);
+
+// ---- reading
+// -----------------------------------------------------------------------------------------
+
+// Walking the catalogue index ("sIdxC.idx") of the full station store from the first entry to
+// the last with Idx_First and Idx_Skip, reading each station's call sign on the way.
+void BM_WalkCatalogueIndex(benchmark::State& state) {
+  const GeneratedFolder& folder = FullFolder();
+  if (!Usable(state, folder)) return;
+  WorkingCopy copy(folder);
+  OpenProgram program(copy.Path());
+  auto& stations = program.Db().Stations();
+  LineIndex& index = program.Ctx().Index();
+  const int h = stations.TextIndexes(Instance::kMain)[0];
+  int64_t walked = 0;
+  for (auto _ : state) {
+    int64_t count = 0;
+    size_t letters = 0;
+    for (int rn = index.Idx_First(h); rn >= 1; rn = index.Idx_Skip(h, 1)) {
+      ++count;
+      letters += stations.At(rn).callSign.size();
+    }
+    benchmark::DoNotOptimize(letters);
+    walked = count;
+  }
+  state.SetItemsProcessed(state.iterations() * walked);
+  state.counters["stations_walked"] = static_cast<double>(walked);
+}
+BENCHMARK(BM_WalkCatalogueIndex)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+}  // namespace dk
+
+// Google Benchmark's usual main, and the child mode that BM_StartupPeakMemory starts.
+int main(int argc, char** argv) {
+  if (argc == 3 && std::string_view(argv[1]) == dk::kStartupChildFlag)
+    return dk::RunStartupChild(argv[2]);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
