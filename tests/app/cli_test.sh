@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# The dialkeeper command line: version, usage errors, and the check command on a fresh and on a
+# damaged data folder.
+set -u
+exe="$1"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+expect() {  # expect NAME WANTED_STATUS GOT_STATUS OUTPUT PATTERN
+  if [ "$2" != "$3" ] || ! grep -qF -- "$5" <<<"$4"; then
+    echo "FAIL $1: status $3 (wanted $2), output:"; echo "$4"; failures=$((failures + 1))
+  else
+    echo "ok   $1"
+  fi
+}
+
+out=$("$exe" --version 2>&1); expect version 0 $? "$out" "Dialkeeper v1.00 Beta 7 (2022-04-10)"
+out=$("$exe" --help 2>&1); expect help 0 $? "$out" "check"
+out=$("$exe" -C "$work/missing" check 2>&1); expect missing-folder 2 $? "$out" "does not exist"
+out=$("$exe" -C "$work" frobnicate 2>&1); expect unknown-command 2 $? "$out" "unknown command frobnicate"
+out=$("$exe" -C "$work" check extra 2>&1); expect check-arguments 2 $? "$out" "check takes no arguments"
+out=$("$exe" -C "$work" check 2>&1); expect check-fresh 0 $? "$out" "Stations: 0 records, 0 slots used, highest identifier 0"
+[ -f "$work/Data/Stations.DB" ] && [ -f "$work/Debug.log" ] || { echo "FAIL no data written"; failures=$((failures + 1)); }
+# A record file cut short of its header's slots is a problem the check names.
+printf '\x04''1.00\0\0\0\0\0\0\x01\0\x01\0\x01\0' > "$work/Data/Networks.DB"
+out=$("$exe" -C "$work" check 2>&1); expect check-damaged 1 $? "$out" "problem: Networks.DB"
+
+echo "$((8 - failures)) passed, $failures failed"
+[ "$failures" -eq 0 ]
