@@ -1,11 +1,13 @@
 // Workloads of the storage engine on the full-capacity data set: the start-up open beside a plain
 // read of the same files, its peak memory, one reception report saved into the full store, a
 // station deleted with its 100 reports, the rename cascade of the busiest location, and a walk of
-// the catalogue index. The data set is generated once per process into a temporary folder; a
-// workload that changes data works on a fresh copy of it.
+// the catalogue index. The data set is generated once per process into a temporary folder (in
+// memory when /dev/shm is there); every workload works on a fresh copy of it in the ordinary
+// temporary folder, made outside the timed loop.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <malloc.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -36,23 +38,28 @@ using SteadyClock = std::chrono::steady_clock;
 // Report slots left free in the folder of the save workload: one per timed save, because a
 // record file never hands out a deleted slot again and its header counts at most 32767 slots.
 constexpr int32_t kSaveRoom = 50;
-constexpr std::string_view kStartupChildFlag = "--startup-child";
+constexpr std::string_view kChildFlag = "--measure-child";
 const LocalDateTime kBenchTime{2022, 4, 10, 12, 0, 0, 0};
 
 double Milliseconds(SteadyClock::duration d) {
   return std::chrono::duration<double, std::milli>(d).count();
 }
 
-// A temporary folder of this process, removed with everything in it.
+// A temporary folder of this process below parent, removed with everything in it. Without one
+// no workload can run, so the process ends when it cannot be made.
 class ScratchDir {
  public:
-  ScratchDir() {
-    std::string pattern = (fs::temp_directory_path() / "dialkeeper-bench-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) != nullptr) m_path = pattern;
+  explicit ScratchDir(const fs::path& parent = fs::temp_directory_path()) {
+    std::string pattern = (parent / "dialkeeper-bench-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) {
+      std::perror(("Cannot make a temporary folder below " + parent.string()).c_str());
+      std::exit(1);
+    }
+    m_path = pattern;
   }
   ~ScratchDir() {
     std::error_code ec;
-    if (!m_path.empty()) fs::remove_all(m_path, ec);
+    fs::remove_all(m_path, ec);
   }
   ScratchDir(const ScratchDir&) = delete;
   ScratchDir& operator=(const ScratchDir&) = delete;
@@ -62,9 +69,20 @@ class ScratchDir {
   fs::path m_path;
 };
 
+// Where generated folders are kept. The stores rewrite Operator.txt by rename after every
+// insert, which on a disk file system waits for writeback; in memory the generation takes a
+// few seconds instead of half a minute. Workloads never run here: they run on copies in the
+// ordinary temporary folder.
+fs::path GeneratedFoldersParent() {
+  std::error_code ec;
+  const fs::path shm = "/dev/shm";
+  return fs::is_directory(shm, ec) && ::access(shm.c_str(), W_OK) == 0 ? shm
+                                                                       : fs::temp_directory_path();
+}
+
 // A generated working folder that no workload changes.
 struct GeneratedFolder {
-  ScratchDir dir;
+  ScratchDir dir{GeneratedFoldersParent()};
   GeneratedDataSet data;
   fs::path WorkingDir() const { return dir.Path() / "master"; }
 };
@@ -106,13 +124,14 @@ bool Usable(benchmark::State& state, const GeneratedFolder& folder) {
 class WorkingCopy {
  public:
   explicit WorkingCopy(const GeneratedFolder& from) {
-    std::error_code ec;
-    fs::copy(from.WorkingDir(), Path(), fs::copy_options::recursive, ec);
+    fs::copy(from.WorkingDir(), Path(), fs::copy_options::recursive, m_error);
   }
   fs::path Path() const { return m_dir.Path() / "work"; }
+  bool Ok() const { return !m_error; }
 
  private:
   ScratchDir m_dir;
+  std::error_code m_error;
 };
 
 // The program started on a working folder, shut down when it goes.
@@ -132,6 +151,21 @@ class OpenProgram {
   bool m_ok;
 };
 
+bool Copied(benchmark::State& state, const WorkingCopy& copy) {
+  if (copy.Ok()) return true;
+  state.SkipWithError("the data set could not be copied");
+  return false;
+}
+
+// True when the copy was made and the program opened it with every station of the data set.
+bool Opened(benchmark::State& state, const WorkingCopy& copy, OpenProgram& program,
+            const GeneratedFolder& folder) {
+  if (copy.Ok() && program.Ok() && program.Db().Stations().RecordCount() == folder.data.stations)
+    return true;
+  state.SkipWithError("the copy of the data set did not open whole");
+  return false;
+}
+
 // ---- start-up open and the plain read beside it -------------------------------------------------
 
 // Every record file and index file of a data folder: what the start-up open has to read.
@@ -145,14 +179,17 @@ std::vector<fs::path> StoreFiles(const fs::path& dataDir) {
   return files;
 }
 
-// Reads each file whole into memory with plain system calls; returns the bytes read.
+// Reads each file whole into memory with plain system calls, holding them all until the end as
+// the stores hold their tables; returns the bytes read.
 int64_t ReadWhole(const std::vector<fs::path>& files) {
+  std::vector<std::string> held;
+  held.reserve(files.size());
   int64_t total = 0;
   for (const auto& file : files) {
     const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) continue;
     std::error_code ec;
-    std::string bytes(static_cast<size_t>(fs::file_size(file, ec)), '\0');
+    std::string& bytes = held.emplace_back(static_cast<size_t>(fs::file_size(file, ec)), '\0');
     size_t got = 0;
     while (got < bytes.size()) {
       const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
@@ -166,21 +203,28 @@ int64_t ReadWhole(const std::vector<fs::path>& files) {
   return total;
 }
 
-// The start-up open of the full folder, as the program does it: Context, Startup, ShutDown.
-// Its counters hold a plain read of the same files timed right after it on the same copy, and
-// the ratio of the two, so that the ratio needs no second run.
+// One start-up open as the program does it: Context, Startup, ShutDown. Returns the number of
+// stations it opened, or -1 when the start-up failed.
+int32_t OpenAndClose(const fs::path& workingDir) {
+  Context ctx(workingDir, std::make_unique<FixedClock>(kBenchTime));
+  const bool ok = Startup(ctx).ok;
+  const int32_t stations = ctx.Stores().Stations().RecordCount();
+  ShutDown(ctx);
+  return ok ? stations : -1;
+}
+
+// The start-up open repeated in this process, whose allocator keeps freed memory (see main):
+// the work of opening, without page faults. Its counters hold a plain read of the same files
+// timed right after it, and the ratio. A first program start meets the figures of
+// BM_StartupOpenFreshProcess instead.
 void BM_StartupOpen(benchmark::State& state) {
   const GeneratedFolder& folder = FullFolder();
   if (!Usable(state, folder)) return;
   WorkingCopy copy(folder);
-  int32_t stations = 0;
+  if (!Copied(state, copy)) return;
   const auto began = SteadyClock::now();
   for (auto _ : state) {
-    Context ctx(copy.Path(), std::make_unique<FixedClock>(kBenchTime));
-    const bool ok = Startup(ctx).ok;
-    stations = ctx.Stores().Stations().RecordCount();
-    ShutDown(ctx);
-    if (!ok || stations != folder.data.stations) {
+    if (OpenAndClose(copy.Path()) != folder.data.stations) {
       state.SkipWithError("the start-up did not open the full folder");
       break;
     }
@@ -201,15 +245,16 @@ BENCHMARK(BM_StartupOpen)->Unit(benchmark::kMillisecond);
 void BM_PlainReadOfStoreFiles(benchmark::State& state) {
   const GeneratedFolder& folder = FullFolder();
   if (!Usable(state, folder)) return;
-  const auto files = StoreFiles(folder.WorkingDir() / Context::kDataFolderName);
+  WorkingCopy copy(folder);  // on the same file system as the start-up's copy
+  if (!Copied(state, copy)) return;
+  const auto files = StoreFiles(copy.Path() / Context::kDataFolderName);
   int64_t bytes = 0;
   for (auto _ : state) bytes = ReadWhole(files);
   state.SetBytesProcessed(state.iterations() * bytes);
 }
 BENCHMARK(BM_PlainReadOfStoreFiles)->Unit(benchmark::kMillisecond);
 
-// ---- peak memory of the start-up
-// -----------------------------------------------------------------
+// ---- the same in fresh processes, with the peak memory ------------------------------------------
 
 // The high-water mark of this process's resident memory in kB ("VmHWM" in /proc/self/status),
 // or -1 when it cannot be read.
@@ -221,40 +266,42 @@ long PeakResidentKb() {
   return -1;
 }
 
-// The child side: one start-up and shut-down on workingDir, then "peak-before peak-after" in kB
-// on standard output. Nothing else runs in this process, so its high-water mark is the start-up's.
-int RunStartupChild(const char* workingDir) {
+// The child side, started by RunChild: "startup" opens and closes the folder once, "plain-read"
+// reads its store files once. Prints "milliseconds peak-before-kB peak-after-kB".
+int RunChildWork(std::string_view work, const fs::path& workingDir) {
+  const auto files = StoreFiles(workingDir / Context::kDataFolderName);
   const long before = PeakResidentKb();
-  {
-    OpenProgram program(workingDir);
-    if (!program.Ok() || program.Db().Stations().RecordCount() <= 0) return 1;
-  }
-  std::printf("%ld %ld\n", before, PeakResidentKb());
+  const auto began = SteadyClock::now();
+  const bool ok = work == "startup" ? OpenAndClose(workingDir) > 0 : ReadWhole(files) > 0;
+  const double ms = Milliseconds(SteadyClock::now() - began);
+  if (!ok) return 1;
+  std::printf("%.4f %ld %ld\n", ms, before, PeakResidentKb());
   return 0;
 }
 
-struct PeakMemory {
+struct ChildReport {
   bool ok = false;
+  double ms = 0;
   long beforeKb = 0;
   long afterKb = 0;
 };
 
-// Runs RunStartupChild in a fresh process made by exec of this program. A fresh process is
-// needed: a forked child shares the benchmark process's pages, and the kernel folds the
-// pre-exec high-water mark into ru_maxrss, so neither measures the start-up alone. VmHWM belongs
-// to the address space that exec creates, which holds only the program and its start-up.
-PeakMemory MeasureStartupInFreshProcess(const fs::path& workingDir) {
-  PeakMemory peak;
+// Runs RunChildWork in a fresh process made by exec of this program. A fresh process is what
+// a program start meets: every page it touches is faulted in anew. It is also the only honest
+// place for the peak: a forked child shares the benchmark process's pages, and the kernel folds
+// the pre-exec high-water mark into the child's ru_maxrss; VmHWM belongs to the address space
+// that exec creates, which holds only this program and its one piece of work.
+ChildReport RunChild(std::string_view work, const fs::path& workingDir) {
+  ChildReport report;
   int fds[2];
-  if (::pipe2(fds, O_CLOEXEC) != 0) return peak;
+  if (::pipe2(fds, O_CLOEXEC) != 0) return report;
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
   std::error_code ec;
   std::string self = fs::read_symlink("/proc/self/exe", ec).string();
-  std::string flag(kStartupChildFlag);
-  std::string dir = workingDir.string();
-  std::array<char*, 4> argv = {self.data(), flag.data(), dir.data(), nullptr};
+  std::string flag(kChildFlag), what(work), dir = workingDir.string();
+  std::array<char*, 5> argv = {self.data(), flag.data(), what.data(), dir.data(), nullptr};
   pid_t pid = 0;
   const int spawned = ::posix_spawn(&pid, self.c_str(), &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
@@ -267,30 +314,51 @@ PeakMemory MeasureStartupInFreshProcess(const fs::path& workingDir) {
   int status = 0;
   if (spawned != 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) ||
       WEXITSTATUS(status) != 0)
-    return peak;
-  peak.ok = std::sscanf(out.c_str(), "%ld %ld", &peak.beforeKb, &peak.afterKb) == 2;
-  return peak;
+    return report;
+  report.ok =
+      std::sscanf(out.c_str(), "%lf %ld %ld", &report.ms, &report.beforeKb, &report.afterKb) == 3;
+  return report;
 }
 
-// Peak resident memory of one start-up of the full folder in a fresh process; the time is that
-// of the whole child process and only shows what the measurement costs.
-void BM_StartupPeakMemory(benchmark::State& state) {
+// The start-up open of the full folder as a program start meets it: each iteration starts one
+// fresh process that opens and closes the folder once and one that plainly reads the same files
+// once. The time is the start-up child's own measure (without exec and process set-up); the
+// counters hold the plain read child's, the ratio, and the start-up child's resident
+// high-water mark (peak_MB) beside the mark it had before the start-up (before_startup_MB).
+void BM_StartupOpenFreshProcess(benchmark::State& state) {
   const GeneratedFolder& folder = FullFolder();
   if (!Usable(state, folder)) return;
   WorkingCopy copy(folder);
-  PeakMemory peak;
-  for (auto _ : state) peak = MeasureStartupInFreshProcess(copy.Path());
-  if (!peak.ok) {
-    state.SkipWithError("the start-up child process failed");
-    return;
+  if (!Copied(state, copy)) return;
+  double openMs = 0, readMs = 0;
+  long peakKb = 0, beforeKb = 0, readPeakKb = 0;
+  for (auto _ : state) {
+    const ChildReport open = RunChild("startup", copy.Path());
+    const ChildReport read = RunChild("plain-read", copy.Path());
+    if (!open.ok || !read.ok) {
+      state.SkipWithError("a measuring child process failed");
+      break;
+    }
+    state.SetIterationTime(open.ms / 1000);
+    openMs += open.ms;
+    readMs += read.ms;
+    peakKb = std::max(peakKb, open.afterKb);
+    beforeKb = std::max(beforeKb, open.beforeKb);
+    readPeakKb = std::max(readPeakKb, read.afterKb);
   }
-  state.counters["peak_MB"] = static_cast<double>(peak.afterKb) / 1024;
-  state.counters["before_startup_MB"] = static_cast<double>(peak.beforeKb) / 1024;
+  const auto n = static_cast<double>(std::max<int64_t>(1, state.iterations()));
+  state.counters["plain_read_ms"] = readMs / n;
+  state.counters["x_plain_read"] = readMs > 0 ? openMs / readMs : 0;
+  state.counters["peak_MB"] = static_cast<double>(peakKb) / 1024;
+  state.counters["before_startup_MB"] = static_cast<double>(beforeKb) / 1024;
+  state.counters["plain_read_peak_MB"] = static_cast<double>(readPeakKb) / 1024;
 }
-BENCHMARK(BM_StartupPeakMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartupOpenFreshProcess)
+    ->UseManualTime()
+    ->Iterations(10)
+    ->Unit(benchmark::kMillisecond);
 
-// ---- changes
-// ---------------------------------------------------------------------------------------
+// ---- changes ------------------------------------------------------------------------------------
 
 // A new report of the hundred-report station heard today at the busy location.
 ReceptionReportRec NewReport(Database& db, const GeneratedDataSet& data) {
@@ -316,6 +384,7 @@ void BM_SaveReportIntoFullStore(benchmark::State& state) {
   if (!Usable(state, folder)) return;
   WorkingCopy copy(folder);
   OpenProgram program(copy.Path());
+  if (!Opened(state, copy, program, folder)) return;
   Database& db = program.Db();
   const ReceptionReportRec fresh = NewReport(db, folder.data);
   SteadyClock::duration inserting{}, updating{};
@@ -350,6 +419,7 @@ void BM_DeleteStationWith100Reports(benchmark::State& state) {
   for (auto _ : state) {
     WorkingCopy copy(folder);
     OpenProgram program(copy.Path());
+    if (!Opened(state, copy, program, folder)) break;
     auto& reports = program.Db().Reports();
     const int32_t before = reports.RecordCount();
     const auto t0 = SteadyClock::now();
@@ -375,6 +445,7 @@ void BM_RenameBusyLocation(benchmark::State& state) {
   if (!Usable(state, folder)) return;
   WorkingCopy copy(folder);
   OpenProgram program(copy.Path());
+  if (!Opened(state, copy, program, folder)) return;
   Database& db = program.Db();
   LocationRec loc = db.Locations().At(db.Locations().Find(folder.data.busyLocId));
   const std::array<std::string, 2> names = {"Home QTH (north field)", "Home QTH (south field)"};
@@ -395,8 +466,7 @@ void BM_RenameBusyLocation(benchmark::State& state) {
 }
 BENCHMARK(BM_RenameBusyLocation)->Unit(benchmark::kMillisecond);
 
-// ---- reading
-// -----------------------------------------------------------------------------------------
+// ---- reading ------------------------------------------------------------------------------------
 
 // Walking the catalogue index ("sIdxC.idx") of the full station store from the first entry to
 // the last with Idx_First and Idx_Skip, reading each station's call sign on the way.
@@ -405,6 +475,7 @@ void BM_WalkCatalogueIndex(benchmark::State& state) {
   if (!Usable(state, folder)) return;
   WorkingCopy copy(folder);
   OpenProgram program(copy.Path());
+  if (!Opened(state, copy, program, folder)) return;
   auto& stations = program.Db().Stations();
   LineIndex& index = program.Ctx().Index();
   const int h = stations.TextIndexes(Instance::kMain)[0];
@@ -428,10 +499,17 @@ BENCHMARK(BM_WalkCatalogueIndex)->Unit(benchmark::kMicrosecond);
 
 }  // namespace dk
 
-// Google Benchmark's usual main, and the child mode that BM_StartupPeakMemory starts.
+// Google Benchmark's usual main, and the child mode that BM_StartupOpenFreshProcess starts:
+// storage_bench --measure-child startup|plain-read WORKING_DIR.
 int main(int argc, char** argv) {
-  if (argc == 3 && std::string_view(argv[1]) == dk::kStartupChildFlag)
-    return dk::RunStartupChild(argv[2]);
+  if (argc == 4 && std::string_view(argv[1]) == dk::kChildFlag)
+    return dk::RunChildWork(argv[2], argv[3]);
+  // Freed memory stays with this process, as it does in a program that has run for a while:
+  // repeated rounds then measure the work and not the allocator's choice of when to hand pages
+  // back to the kernel (a page fault costs microseconds on a virtual machine). A first program
+  // start, with every page faulted in, is what the fresh-process children measure.
+  ::mallopt(M_MMAP_THRESHOLD, 64 << 20);
+  ::mallopt(M_TRIM_THRESHOLD, 1 << 30);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
