@@ -41,12 +41,12 @@ int EntityStore<Rec>::OpenMain() {
   const auto file = Path(Kind::kFile);
   std::error_code ec;
   if (!std::filesystem::exists(file, ec)) {
-    if (m_main.file.Create(file, m_log) != 0) return kOpenFailed;
+    if (m_main.file.Create(file, m_log, Kind::kCapacity) != 0) return kOpenFailed;
     m_main.file.version = kRecordFileVersion;
     CreateIndexes(Instance::kMain);
     return -1;
   }
-  const int result = m_main.file.Open(file, m_log);
+  const int result = m_main.file.Open(file, m_log, Kind::kCapacity);
   if (result < 0) return result;
   m_main.idHandle = OpenOrRebuild(Kind::kIdIndex, kIntKeys, true);
   for (const auto& spec : Kind::MainTextIndexes())
@@ -159,7 +159,8 @@ int EntityStore<Rec>::CreateStaging() {
     return kOpenFailed;
   } else {
     Close(Instance::kStaging);
-    if (m_staging.file.Create(Path(Kind::kStagingFile), m_log) != 0) return kOpenFailed;
+    if (m_staging.file.Create(Path(Kind::kStagingFile), m_log, Kind::kCapacity) != 0)
+      return kOpenFailed;
     CreateIndexes(Instance::kStaging);
     return 0;
   }

@@ -22,9 +22,21 @@ struct RealEntry {
   int32_t recNo;
   double key;
 };
+// A text key held inside its entry, so that an index is one block of memory: opening, shifting
+// and closing it allocate nothing per entry.
+struct FixedKey {
+  uint8_t length = 0;
+  char chars[fmt::kMaxKeyLength];
+  FixedKey() = default;
+  explicit FixedKey(std::string_view text)
+      : length(static_cast<uint8_t>(std::min(text.size(), fmt::kMaxKeyLength))) {
+    std::memcpy(chars, text.data(), length);
+  }
+  std::string_view View() const { return {chars, length}; }
+};
 struct StrEntry {
   int32_t recNo;
-  std::string key;
+  FixedKey key;
 };
 
 constexpr size_t kNotFound = static_cast<size_t>(-1);
@@ -62,6 +74,8 @@ int CompareKeys(std::string_view a, std::string_view b) {
   if (c != 0) return c < 0 ? -1 : 1;
   return (a.size() > b.size()) - (a.size() < b.size());
 }
+int CompareKeys(const FixedKey& a, std::string_view b) { return CompareKeys(a.View(), b); }
+int CompareKeys(const FixedKey& a, const FixedKey& b) { return CompareKeys(a.View(), b.View()); }
 
 // Where an entry stands against a key in index order: negative before it, zero equal, positive
 // after it. A descending index reverses the key order.
@@ -197,8 +211,8 @@ std::string LineIndex::Serialize(const RootNodeType& node) {
   }
   for (const StrEntry& e : node.strs) {
     PutInt32(out, e.recNo);
-    out += static_cast<char>(e.key.size());
-    out += e.key;
+    out += static_cast<char>(e.key.length);
+    out += e.key.View();
   }
   return out;
 }
@@ -234,7 +248,7 @@ std::string LineIndex::Parse(std::string_view bytes, RootNodeType& node, size_t*
         return "has a key of " + std::to_string(length) + " characters at entry " +
                std::to_string(n) + " (at most 60)";
       if (bytes.size() - at - fixedSize < length) return shorter;
-      node.strs.push_back({recNo, std::string(bytes.substr(at + fmt::kTextChars, length))});
+      node.strs.push_back({recNo, FixedKey(bytes.substr(at + fmt::kTextChars, length))});
       at += length;
     }
     at += fixedSize;
@@ -357,7 +371,7 @@ int LineIndex::Idx_Insert_Str(int h, std::string_view key, int32_t recNo) {
   if (key == fmt::kEmptyTerm) m_log.Warning("Empty term");
   // The place and the uniqueness follow the whole given text; only the stored copy is cut.
   size_t where = 0;
-  StrEntry entry{recNo, std::string(key.substr(0, kMaxKeyLength))};
+  StrEntry entry{recNo, FixedKey(key)};
   const int result = InsertSorted(node->strs, key, std::move(entry), node->Ascending != 0,
                                   node->Unique != 0, &where);
   if (result == fmt::kOk)
@@ -534,11 +548,10 @@ int32_t LineIndex::IntKeyAt(int h, int32_t position) const {
   return node->ints[static_cast<size_t>(position - 1)].key;
 }
 
-const std::string& LineIndex::StrKeyAt(int h, int32_t position) const {
-  static const std::string kNoKey;
+std::string_view LineIndex::StrKeyAt(int h, int32_t position) const {
   const RootNodeType* node = Node(h);
-  if (node == nullptr || !ValidPosition(node->strs.size(), position)) return kNoKey;
-  return node->strs[static_cast<size_t>(position - 1)].key;
+  if (node == nullptr || !ValidPosition(node->strs.size(), position)) return {};
+  return node->strs[static_cast<size_t>(position - 1)].key.View();
 }
 
 const std::filesystem::path& LineIndex::FileName(int h) const {

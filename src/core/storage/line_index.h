@@ -103,7 +103,8 @@ class LineIndex {
   uint8_t Flag3(int h) const;
   int32_t RecNoAt(int h, int32_t position) const;  // 1-based position
   int32_t IntKeyAt(int h, int32_t position) const;
-  const std::string& StrKeyAt(int h, int32_t position) const;
+  // The view stays valid until the index changes.
+  std::string_view StrKeyAt(int h, int32_t position) const;
   const std::filesystem::path& FileName(int h) const;
   int OpenCount() const { return m_openCount; }
 

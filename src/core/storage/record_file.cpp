@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <memory>
 
 #include "storage/record_layout.h"
 #include "storage/records.h"
@@ -58,7 +59,7 @@ int64_t SlotOffset(int32_t n) {
 }  // namespace
 
 template <class Rec>
-int RecordFile<Rec>::Create(const std::filesystem::path& file, ActivityLog& log) {
+int RecordFile<Rec>::Create(const std::filesystem::path& file, ActivityLog& log, size_t capacity) {
   Close();
   m_file = file;
   m_fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0644);
@@ -70,12 +71,13 @@ int RecordFile<Rec>::Create(const std::filesystem::path& file, ActivityLog& log)
   version = kRecordFileVersion;
   m_readOnly = false;
   m_table.clear();
+  m_table.reserve(capacity);
   WriteHeader();
   return 0;
 }
 
 template <class Rec>
-int RecordFile<Rec>::Open(const std::filesystem::path& file, ActivityLog& log) {
+int RecordFile<Rec>::Open(const std::filesystem::path& file, ActivityLog& log, size_t capacity) {
   Close();
   m_file = file;
   m_fd = ::open(file.c_str(), O_RDWR);
@@ -98,11 +100,10 @@ int RecordFile<Rec>::Open(const std::filesystem::path& file, ActivityLog& log) {
     return kOpenOtherVersion;
   }
   m_table.clear();
+  // The table is allocated whole once, so that inserts never move the records around.
+  m_table.reserve(std::max(capacity, static_cast<size_t>(slotsUsed)));
   const size_t size = RecordLayout<Rec>::kSize;
-  const std::string body = ReadAt(m_fd, size * static_cast<size_t>(slotsUsed), SlotOffset<Rec>(1));
-  const auto whole = static_cast<int32_t>(body.size() / size);
-  for (int32_t n = 1; n <= whole; ++n)
-    m_table.push_back(DecodeRecord<Rec>(std::string_view(body).substr((n - 1) * size, size), n));
+  const int32_t whole = LoadSlots(size);
   if (whole < slotsUsed) {
     log.Warning("Record file " + file.string() + " holds " + std::to_string(whole) + " of its " +
                 std::to_string(slotsUsed) + " slots; the missing slots read as deleted.");
@@ -113,6 +114,33 @@ int RecordFile<Rec>::Open(const std::filesystem::path& file, ActivityLog& log) {
     }
   }
   return recordCount;
+}
+
+// Reads every present slot with one read into a buffer that is not cleared first, and decodes
+// the table from it. Returns the number of whole slots present.
+template <class Rec>
+int32_t RecordFile<Rec>::LoadSlots(size_t size) {
+  const int64_t fileSize = FileSize();
+  const int64_t present =
+      fileSize > static_cast<int64_t>(kRecordHeaderSize)
+          ? (fileSize - static_cast<int64_t>(kRecordHeaderSize)) / static_cast<int64_t>(size)
+          : 0;
+  const auto whole = static_cast<int32_t>(std::min<int64_t>(present, slotsUsed));
+  if (whole <= 0) return 0;
+  const size_t length = size * static_cast<size_t>(whole);
+  const auto buffer = std::make_unique_for_overwrite<char[]>(length);
+  size_t done = 0;
+  while (done < length) {
+    const ssize_t n = ::pread(m_fd, buffer.get() + done, length - done,
+                              static_cast<off_t>(kRecordHeaderSize + done));
+    if (n <= 0) break;
+    done += static_cast<size_t>(n);
+  }
+  const auto read = static_cast<int32_t>(done / size);
+  const std::string_view bytes(buffer.get(), done);
+  for (int32_t n = 1; n <= read; ++n)
+    DecodeRecordInto<Rec>(bytes.substr((n - 1) * size, size), n, m_table.emplace_back());
+  return read;
 }
 
 template <class Rec>

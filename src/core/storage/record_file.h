@@ -32,12 +32,13 @@ class RecordFile {
   RecordFile(const RecordFile&) = delete;
   RecordFile& operator=(const RecordFile&) = delete;
 
-  // Creates (empties) the file with a zero header and opens it. 0, or kOpenFailed.
-  int Create(const std::filesystem::path& file, ActivityLog& log);
+  // Creates (empties) the file with a zero header and opens it, with a table of room for
+  // capacity records. 0, or kOpenFailed.
+  int Create(const std::filesystem::path& file, ActivityLog& log, size_t capacity);
   // Opens an existing file and loads every slot into the table. recordCount, kOpenOtherVersion
   // (nothing loaded, the file is never written) or kOpenFailed. A file shorter than its slots
   // reads the missing slots as deleted, with one WARNING; nothing is truncated.
-  int Open(const std::filesystem::path& file, ActivityLog& log);
+  int Open(const std::filesystem::path& file, ActivityLog& log, size_t capacity);
   bool IsOpen() const { return m_fd >= 0; }
   // True after an open found another version: the file must not be written.
   bool ReadOnly() const { return m_readOnly; }
@@ -69,6 +70,7 @@ class RecordFile {
 
  private:
   void ReadHeader(const std::string& bytes);
+  int32_t LoadSlots(size_t slotSize);
   std::filesystem::path m_file;
   int m_fd = -1;
   bool m_readOnly = false;

@@ -28,9 +28,10 @@ void PutText(std::string& out, size_t offset, size_t capacity, const std::string
   text.copy(out.data() + offset + 1, length);
 }
 
-std::string GetText(std::string_view in, size_t offset, size_t capacity) {
+// Assigns in place: a table entry being refilled keeps the text buffers it already has.
+void AssignText(std::string& value, std::string_view in, size_t offset, size_t capacity) {
   const size_t length = std::min<size_t>(static_cast<unsigned char>(in[offset]), capacity);
-  return std::string(in.substr(offset + 1, length));
+  value.assign(in.data() + offset + 1, length);
 }
 
 template <class Rec>
@@ -63,7 +64,7 @@ void DecodeField(std::string_view slot, const RecordField<Rec>& field, Rec& rec)
           auto& value = rec.*member;
           using T = std::remove_cvref_t<decltype(value)>;
           if constexpr (std::is_same_v<T, std::string>) {
-            value = GetText(slot, field.offset, field.width - 1);
+            AssignText(value, slot, field.offset, field.width - 1);
           } else if constexpr (std::is_same_v<T, double>) {
             value = std::bit_cast<double>(GetLittleEndian(slot, field.offset, 8));
           } else if constexpr (std::is_same_v<T, bool>) {
@@ -88,6 +89,13 @@ std::string EncodeRecord(const Rec& rec) {
 
 template <class Rec>
 Rec DecodeRecord(std::string_view slot, int32_t recNo) {
+  Rec rec;
+  DecodeRecordInto(slot, recNo, rec);
+  return rec;
+}
+
+template <class Rec>
+void DecodeRecordInto(std::string_view slot, int32_t recNo, Rec& rec) {
   constexpr size_t kFieldBytes = RecordLayout<Rec>::kFieldBytes;
   std::string padded;
   if (slot.size() < kFieldBytes) {
@@ -96,15 +104,14 @@ Rec DecodeRecord(std::string_view slot, int32_t recNo) {
     padded.resize(kFieldBytes, '\0');
     slot = padded;
   }
-  Rec rec;
   for (const auto& field : RecordLayout<Rec>::kFields) DecodeField(slot, field, rec);
   rec.recNo = recNo;
-  return rec;
 }
 
-#define DK_RECORD_CODEC(Rec)                              \
-  template std::string EncodeRecord<Rec>(const Rec& rec); \
-  template Rec DecodeRecord<Rec>(std::string_view slot, int32_t recNo);
+#define DK_RECORD_CODEC(Rec)                                            \
+  template std::string EncodeRecord<Rec>(const Rec& rec);               \
+  template Rec DecodeRecord<Rec>(std::string_view slot, int32_t recNo); \
+  template void DecodeRecordInto<Rec>(std::string_view slot, int32_t recNo, Rec & rec);
 
 DK_RECORD_CODEC(LocationRec)
 DK_RECORD_CODEC(NetworkRec)

@@ -280,5 +280,9 @@ std::string EncodeRecord(const Rec& rec);
 // REQUIRES: slot.size() >= kSize (a shorter slot reads as if padded with zeros).
 template <class Rec>
 Rec DecodeRecord(std::string_view slot, int32_t recNo);
+// As DecodeRecord, into a record that must be freshly cleared (its reserved fields and other
+// members that hold no file field are left as they are).
+template <class Rec>
+void DecodeRecordInto(std::string_view slot, int32_t recNo, Rec& rec);
 
 }  // namespace dk

@@ -103,12 +103,12 @@ class KindCheck {
               std::to_string(m_live) + " records");
     for (int32_t pos = 1; pos <= index.EntryCount(h); ++pos) {
       const int32_t rn = index.RecNoAt(h, pos);
-      const std::string& key = index.StrKeyAt(h, pos);
+      const std::string_view key = index.StrKeyAt(h, pos);
       if (rn < 1 || rn > m_store.SlotsUsed() || Kind::Id(m_store.At(rn)) == 0 ||
           Left(spec.key(m_store.At(rn)), LineIndex::kMaxKeyLength) != key)
         Problem(name + " entry " + std::to_string(pos) + " does not match its record");
       if (pos > 1) {
-        const std::string& prev = index.StrKeyAt(h, pos - 1);
+        const std::string_view prev = index.StrKeyAt(h, pos - 1);
         if (spec.ascending ? prev > key : prev < key)
           Problem(name + " is out of order at entry " + std::to_string(pos));
       }

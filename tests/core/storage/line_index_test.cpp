@@ -60,7 +60,7 @@ class LineIndexTest : public ::testing::Test {
   }
   std::vector<std::string> StrKeys(int h) const {
     std::vector<std::string> keys;
-    for (int32_t p = 1; p <= idx.EntryCount(h); ++p) keys.push_back(idx.StrKeyAt(h, p));
+    for (int32_t p = 1; p <= idx.EntryCount(h); ++p) keys.emplace_back(idx.StrKeyAt(h, p));
     return keys;
   }
   // A listing as the screens make it: First, then Skip(1) until a negative result.
