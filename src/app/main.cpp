@@ -8,10 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/main_screen.h"
+#include "catalogue/station_query.h"
 #include "catalogue/t_form1.h"
 #include "foundation/command_line.h"
 #include "foundation/context.h"
 #include "foundation/lifecycle.h"
+#include "foundation/qt_host.h"
 #include "storage/store_check.h"
 
 namespace {
@@ -35,16 +38,22 @@ int RunWindows(dk::Context& ctx, int argc, char** argv) {
     QMessageBox::critical(nullptr, "Dialkeeper", QString::fromStdString(report.problems.front()));
     return 1;
   }
+  dk::StationQuery query(ctx);
+  auto host = std::make_unique<dk::QtHost>();
+  dk::MainScreen logic(ctx, *host, query, nullptr);
   int status = 0;
   {
-    dk::TForm1 mainScreen(ctx);
+    dk::TForm1 mainScreen(logic);
+    host->SetParent(&mainScreen);
     mainScreen.show();
     for (const auto& p : report.problems)
       QMessageBox::warning(&mainScreen, "Dialkeeper", QString::fromLatin1(p.c_str()));
     status = QApplication::exec();
+    // The host goes first: the Quota Reached notice it made is a child of the window.
+    host.reset();
   }
-  dk::ShutDown(ctx);
-  ctx.Log().Debug("Quitting");
+  // Exit and closing the window shut down themselves; this covers a loop ended otherwise.
+  if (!logic.HasShutDown()) dk::ShutDown(ctx);
   return status;
 }
 

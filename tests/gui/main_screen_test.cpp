@@ -1,33 +1,197 @@
-// The Main Screen window opens on a fresh data folder with its caption and count label.
+// The Main Screen window over a real data folder: the placeholder row of an empty catalogue, the
+// search box, the row colours, the quota notice of Add and Delete after its question.
 
+#include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <memory>
 
+#include "catalogue/main_screen.h"
+#include "catalogue/station_query.h"
 #include "catalogue/t_form1.h"
+#include "fake_host.h"
 #include "foundation/context.h"
 #include "foundation/lifecycle.h"
+#include "storage/record_keys.h"
+
+namespace {
+
+// A started program on a fresh folder with the Main Screen over a scripted host.
+struct Program {
+  explicit Program(const std::string& colourDefs = "") {
+    if (!colourDefs.empty()) {
+      QDir(dir.path()).mkpath("Data");
+      QFile file(dir.filePath("Data/ColourDefs.txt"));
+      if (file.open(QIODevice::WriteOnly)) file.write(colourDefs.c_str());
+    }
+    ctx = std::make_unique<dk::Context>(dir.path().toStdString(),
+                                        std::make_unique<dk::FixedClock>());
+    started = dk::Startup(*ctx).ok;
+    query = std::make_unique<dk::StationQuery>(*ctx);
+    logic = std::make_unique<dk::MainScreen>(*ctx, host, *query, nullptr);
+    form = std::make_unique<dk::TForm1>(*logic);
+  }
+  ~Program() {
+    form.reset();
+    if (!logic->HasShutDown()) dk::ShutDown(*ctx);
+  }
+  int32_t AddStation(int64_t khz, const std::string& call, const std::string& country = "",
+                     bool active = true) {
+    dk::StationRec s;
+    s.frequency = static_cast<double>(khz);
+    s.frequencyType = 2;
+    s.frequencyHz = khz * 1000;
+    s.callSign = call;
+    s.country = country;
+    s.active = active;
+    return ctx->Stores().Save(dk::Instance::kMain, s) > 0 ? s.stationId : 0;
+  }
+  // What the window does when it becomes the active window.
+  void Activate() {
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(form.get(), &activate);
+  }
+  QTableWidget* Grid() { return form->findChild<QTableWidget*>("StringGrid1"); }
+  QString Count() { return form->findChild<QLabel*>("lNoStations")->text(); }
+  QPushButton* Button(const char* name) { return form->findChild<QPushButton*>(name); }
+
+  QTemporaryDir dir;
+  std::unique_ptr<dk::Context> ctx;
+  bool started = false;
+  dk::test::FakeHost host;
+  std::unique_ptr<dk::StationQuery> query;
+  std::unique_ptr<dk::MainScreen> logic;
+  std::unique_ptr<dk::TForm1> form;
+};
+
+QStringList RowTexts(QTableWidget* grid, int row) {
+  QStringList texts;
+  for (int c = 0; c < grid->columnCount(); ++c)
+    texts << (grid->item(row, c) ? grid->item(row, c)->text() : QString("<none>"));
+  return texts;
+}
+
+}  // namespace
 
 class MainScreenTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void opensWithCaptionAndCount() {
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    dk::Context ctx(dir.path().toStdString(), std::make_unique<dk::FixedClock>());
-    QVERIFY(dk::Startup(ctx).ok);
-    {
-      dk::TForm1 form(ctx);
-      form.show();
-      QCOMPARE(form.objectName(), QString("TForm1"));
-      QCOMPARE(form.windowTitle(), QString("Dialkeeper Desktop: Main Screen"));
-      auto* count = form.findChild<QLabel*>("lNoStations");
-      QVERIFY(count != nullptr);
-      QCOMPARE(count->text(), QString("0 Stations and Counting"));
-      QVERIFY(count->font().bold());
+  void anEmptyFolderShowsThePlaceholderRow() {
+    Program p;
+    QVERIFY(p.started);
+    QCOMPARE(p.form->objectName(), QString("TForm1"));
+    QCOMPARE(p.form->windowTitle(), QString("Dialkeeper Desktop: Main Screen"));
+    QCOMPARE(p.Count(), QString("0 Stations and Counting"));
+    p.form->show();
+    p.Activate();
+    QTableWidget* grid = p.Grid();
+    QVERIFY(grid != nullptr);
+    QCOMPARE(grid->columnCount(), 12);
+    QCOMPARE(grid->horizontalHeaderItem(0)->text(), QString("Freq"));
+    QCOMPARE(grid->horizontalHeaderItem(11)->text(), QString("Last Received"));
+    QCOMPARE(grid->rowCount(), 1);
+    QCOMPARE(RowTexts(grid, 0), (QStringList{"", "(No", "Stations", "Entered)", "", "", "", "",
+                                             "", "", "", ""}));
+    QCOMPARE(p.Count(), QString("0 stations found"));
+    QVERIFY(p.form->findChild<QLabel*>("lNoStations")->font().bold());
+    QVERIFY(grid->alternatingRowColors());
+    QCOMPARE(grid->selectionBehavior(), QAbstractItemView::SelectRows);
+    QCOMPARE(grid->editTriggers(), QAbstractItemView::NoEditTriggers);
+    for (const char* later : {"Button4", "Button5", "Button6", "Button7"})
+      QVERIFY2(!p.Button(later)->isEnabled(), later);
+    QVERIFY(p.Button("Button1")->isEnabled());
+  }
+
+  void typingInTheSearchBoxNarrowsTheList() {
+    Program p;
+    p.AddStation(1010, "CFRB");
+    p.AddStation(680, "CFTR");
+    p.AddStation(740, "CHWO");
+    p.form->show();
+    p.Activate();
+    QCOMPARE(p.Count(), QString("3 stations found"));
+    QCOMPARE(p.Grid()->item(0, 0)->text(), QString("680 kHz"));
+    QTest::keyClicks(p.form->findChild<QLineEdit*>("Edit1"), "CF");
+    QCOMPARE(p.Count(), QString("2 stations found"));
+    QTest::keyClicks(p.form->findChild<QLineEdit*>("Edit1"), "R");
+    QCOMPARE(p.Count(), QString("1 stations found"));
+    QCOMPARE(p.Grid()->rowCount(), 1);
+    QCOMPARE(p.Grid()->item(0, 1)->text(), QString("CFRB"));
+    p.form->findChild<QLineEdit*>("Edit1")->clear();
+    p.form->findChild<QCheckBox*>("CheckBox1")->setChecked(true);  // activation, empty search
+    QCOMPARE(p.Count(), QString("3 stations found"));
+  }
+
+  void rowsArePaintedInTheirCountryColourAndBoldWhenActive() {
+    Program p("Canada=0000FF\r\n");
+    p.AddStation(540, "CBK", "Canada", true);
+    p.AddStation(600, "CKAC", "Canada", false);
+    p.AddStation(700, "WLW", "USA", true);
+    p.form->show();
+    p.Activate();
+    QTableWidget* grid = p.Grid();
+    QCOMPARE(grid->rowCount(), 3);
+    for (int c = 0; c < grid->columnCount(); ++c) {
+      QCOMPARE(grid->item(0, c)->foreground().color(), QColor(255, 0, 0));
+      QVERIFY(grid->item(0, c)->font().bold());
+      QCOMPARE(grid->item(1, c)->foreground().color(), QColor(255, 0, 0));
+      QVERIFY(!grid->item(1, c)->font().bold());
+      QCOMPARE(grid->item(2, c)->foreground().color(), QColor(0, 0, 0));
+      QVERIFY(grid->item(2, c)->font().bold());
     }
-    dk::ShutDown(ctx);
+    // A row reused for another station takes that station's look.
+    QTest::keyClicks(p.form->findChild<QLineEdit*>("Edit1"), "WLW");
+    QCOMPARE(grid->item(0, 1)->text(), QString("WLW"));
+    QCOMPARE(grid->item(0, 1)->foreground().color(), QColor(0, 0, 0));
+  }
+
+  void addAtTheQuotaShowsTheNotice() {
+    Program p;
+    p.ctx->Properties().ParseLines({"maximumStationRecords=1"}, p.ctx->Log());
+    p.AddStation(1010, "CFRB");
+    p.form->show();
+    p.Activate();
+    p.Button("Button1")->click();
+    QCOMPARE(p.host.quotaNotices.size(), size_t{1});
+    QCOMPARE(QString::fromStdString(p.host.quotaNotices[0]),
+             QString("Station records at maximum (1)."));
+    QVERIFY(p.host.shown.empty());
+  }
+
+  void deleteAfterYesRemovesTheStationAndItsReports() {
+    Program p;
+    const int32_t keep = p.AddStation(680, "CFTR");
+    const int32_t doomed = p.AddStation(1010, "CFRB");
+    dk::ReceptionReportRec report;
+    report.stationId = doomed;
+    report.date = "2024-03-05@21:30";
+    QVERIFY(p.ctx->Stores().Save(dk::Instance::kMain, report) > 0);
+    p.form->show();
+    p.Activate();
+    p.Grid()->selectRow(1);
+    p.host.yesNoAnswers = {true};
+    p.Button("Button3")->click();
+    QCOMPARE(p.host.questions.size(), size_t{1});
+    QCOMPARE(QString::fromStdString(p.host.questions[0].caption), QString("Delete?"));
+    QVERIFY(p.ctx->Stores().Stations().Find(doomed) < 0);
+    QVERIFY(p.ctx->Stores().Stations().Find(keep) > 0);
+    QVERIFY(p.ctx->Stores().Reports().Find(report.receptionId) < 0);
+    QCOMPARE(p.Grid()->rowCount(), 1);
+    QCOMPARE(p.Grid()->item(0, 1)->text(), QString("CFTR"));
+    QCOMPARE(p.Count(), QString("1 stations found"));
+  }
+
+  void exitShutsDownAndClosesTheWindow() {
+    Program p;
+    p.form->show();
+    p.Button("Button8")->click();
+    QVERIFY(p.logic->HasShutDown());
+    QVERIFY(!p.form->isVisible());
   }
 };
 

@@ -1,0 +1,101 @@
+#pragma once
+// The station query behind the Main Screen's grid: one walk of the catalogue index that keeps
+// copies of the stations passing the filters and the search in the station list, the grid rows
+// and count text made from that list, and the reselect key through which a station just added
+// on Station Details comes back selected.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "foundation/context.h"
+#include "foundation/control_states.h"
+#include "storage/records.h"
+
+namespace dk {
+
+// The five inputs of a query as the Main Screen gathers them from its controls. A filter name
+// is the item text of a box whose item index is above 0; nullopt means no filter.
+struct StationFilter {
+  std::optional<std::string> location;
+  std::optional<std::string> equipSet;
+  std::optional<std::string> band;
+  bool activeOnly = false;
+  // Only its first 255 characters count.
+  std::string searchText;
+};
+
+// A number in its shortest general form with up to 15 significant digits ("%.15g", "." as
+// decimal separator), then a space and unit; with an empty unit the number alone.
+std::string RealWithUnit(double value, std::string_view unit);
+
+class StationQuery {
+ public:
+  static constexpr int kColumnCount = 12;
+  static constexpr size_t kSearchLength = 255;
+  static constexpr std::string_view kCountSuffix = " stations found";
+  static constexpr std::array<std::string_view, kColumnCount> kColumnTitles = {
+      "Freq", "Callsign", "Slogan", "Station Name", "City",    "Prov/State",
+      "Country", "DTP",   "NTP",    "Network",      "Format", "Last Received"};
+
+  // ctx must outlive the query.
+  explicit StationQuery(Context& ctx);
+
+  // Rebuilds the station list from the catalogue index in catalogue-key order and clears the
+  // reselect key. Returns the list row (from 1) of the station the key named, or -1. A filter
+  // name that its name index does not hold filters nothing (with a WARNING).
+  int Run(const StationFilter& filter);
+  // Run, then the grid's twelve columns (headers and one row per list entry, or the placeholder
+  // row) and the count label. The selected row becomes the reselected station's; otherwise it
+  // stays where it was, moved into 1..Count(); -1 when the list is empty.
+  void Fill(const StationFilter& filter, GridState& grid, LabelState& countLabel);
+
+  // Set by Station Details when it saves a new station; frequency 0 means no key.
+  void SetReselectKey(double frequency, const std::string& text, bool active,
+                      const std::string& city);
+  void ClearReselectKey();
+  bool HasReselectKey() const { return m_keyFrequency != 0; }
+
+  int Count() const { return m_count; }
+  // The station of grid row (from 1). REQUIRES: 1 <= row <= Count().
+  const StationRec& Entry(int row) const { return m_list[static_cast<size_t>(row - 1)]; }
+  // The count in decimal followed by " stations found".
+  std::string CountText() const;
+  // Frees the list's memory (at Exit); the next query allocates it again.
+  void Release();
+
+ private:
+  // The resolved filters of one query.
+  struct Resolved {
+    bool byLocation = false, byEquipSet = false, byBand = false;
+    char locationByte = 0, equipSetByte = 0;
+    int64_t bandLow = 0, bandHigh = 0;
+    bool activeOnly = false;
+    std::string_view search;
+    std::optional<double> number;
+  };
+
+  Resolved Resolve(const StationFilter& filter);
+  bool Passes(const StationRec& station, const Resolved& r) const;
+  bool MatchesKey(const StationRec& station) const;
+  void Append(const StationRec& station);
+  void FillRows(GridState& grid);
+  void FillRow(const StationRec& station, std::vector<std::string>& cells) const;
+  void ResizeRows(GridState& grid, size_t rows);
+
+  Context& m_ctx;
+  // Entries past m_count keep their memory so that the next query copies into it.
+  std::vector<StationRec> m_list;
+  int m_count = 0;
+  // Grid rows dropped by a shorter list, kept for the next longer one.
+  std::vector<std::vector<std::string>> m_spareRows;
+  double m_keyFrequency = 0;
+  std::string m_keyText;
+  bool m_keyActive = false;
+  std::string m_keyCity;
+};
+
+}  // namespace dk

@@ -1,0 +1,145 @@
+#include "reference/t_network_details_form.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace dk {
+
+namespace {
+QString L1(const std::string& text) {
+  return QString::fromLatin1(text.data(), static_cast<int>(text.size()));
+}
+
+void SetText(QLineEdit* edit, const EditState& state) {
+  const QString text = L1(state.text);
+  if (edit->text() != text) edit->setText(text);
+  edit->setMaxLength(state.maxLength);
+  edit->setEnabled(state.enabled);
+  edit->setVisible(state.visible);
+}
+
+void SetButton(QPushButton* button, const ButtonState& state) {
+  button->setEnabled(state.enabled);
+  button->setVisible(state.visible);
+}
+}  // namespace
+
+TNetworkDetailsForm::TNetworkDetailsForm(NetworkDetailsScreen& logic, QWidget* parent)
+    : ScreenView(parent), m_logic(logic) {
+  setObjectName("TNetworkDetailsForm");
+  setModal(true);
+  auto* layout = new QVBoxLayout(this);
+
+  m_title = new QLabel(this);
+  m_title->setObjectName("lTitle");
+  QFont big = m_title->font();
+  big.setBold(true);
+  big.setPointSizeF(big.pointSizeF() * 1.4);
+  m_title->setFont(big);
+  layout->addWidget(m_title);
+
+  auto* form = new QFormLayout;
+  m_fAbbreviation = AddField(form, "fAbbreviation", "Network Abbreviation:");
+  m_fName = AddField(form, "fName", "Network Name:");
+  layout->addLayout(form);
+
+  auto* errorsCaption = new QLabel("Error Messages:", this);
+  m_mErrors = new QPlainTextEdit(this);
+  m_mErrors->setObjectName("mErrors");
+  m_mErrors->setReadOnly(true);
+  m_mErrors->setStyleSheet("color: red;");
+  errorsCaption->setBuddy(m_mErrors);
+  layout->addWidget(errorsCaption);
+  layout->addWidget(m_mErrors, 1);
+
+  auto* buttons = new QHBoxLayout;
+  m_button3 = AddButton("Button3", "R", &NetworkDetailsScreen::Reset);
+  m_button3->setAccessibleName("Reset");
+  m_button1 = AddButton("Button1", "Back", &NetworkDetailsScreen::Back);
+  m_button2 = AddButton("Button2", "Save/Back", &NetworkDetailsScreen::Save);
+  buttons->addWidget(m_button3);
+  buttons->addStretch(1);
+  buttons->addWidget(m_button1);
+  buttons->addWidget(m_button2);
+  layout->addLayout(buttons);
+
+  setTabOrder(m_fAbbreviation, m_fName);
+  setTabOrder(m_fName, m_button2);
+  setTabOrder(m_button2, m_button1);
+  setTabOrder(m_button1, m_button3);
+  setTabOrder(m_button3, m_mErrors);
+  resize(460, 320);
+}
+
+QLineEdit* TNetworkDetailsForm::AddField(QFormLayout* form, const char* name, const char* caption) {
+  auto* edit = new QLineEdit(this);
+  edit->setObjectName(name);
+  auto* label = new QLabel(caption, this);
+  label->setBuddy(edit);
+  form->addRow(label, edit);
+  const bool abbreviation = edit->objectName() == "fAbbreviation";
+  connect(edit, &QLineEdit::editingFinished, this, [this, abbreviation] {
+    if (m_closing || !isVisible()) return;
+    CopyIn();
+    if (abbreviation)
+      m_logic.OnAbbreviationExit();
+    else
+      m_logic.OnNameExit();
+    Sync();
+  });
+  return edit;
+}
+
+QPushButton* TNetworkDetailsForm::AddButton(const char* name, const char* text,
+                                            void (NetworkDetailsScreen::*action)()) {
+  auto* button = new QPushButton(text, this);
+  button->setObjectName(name);
+  button->setAutoDefault(false);
+  connect(button, &QPushButton::clicked, this, [this, action] { Run(action); });
+  return button;
+}
+
+void TNetworkDetailsForm::LoadFromLogic() {
+  m_closing = false;
+  Sync();
+  m_fAbbreviation->setFocus();
+  m_fAbbreviation->selectAll();
+}
+
+void TNetworkDetailsForm::Sync() {
+  setWindowTitle(L1(m_logic.caption));
+  m_title->setText(L1(m_logic.lTitle.caption));
+  SetText(m_fAbbreviation, m_logic.fAbbreviation);
+  SetText(m_fName, m_logic.fName);
+  QString errors = L1(m_logic.mErrors.text);
+  errors.replace('\r', '\n');
+  if (errors.endsWith('\n')) errors.chop(1);
+  if (m_mErrors->toPlainText() != errors) m_mErrors->setPlainText(errors);
+  SetButton(m_button1, m_logic.Button1);
+  SetButton(m_button2, m_logic.Button2);
+  SetButton(m_button3, m_logic.Button3);
+}
+
+void TNetworkDetailsForm::CopyIn() {
+  m_logic.fAbbreviation.text = m_fAbbreviation->text().toLatin1().toStdString();
+  m_logic.fName.text = m_fName->text().toLatin1().toStdString();
+}
+
+void TNetworkDetailsForm::Run(void (NetworkDetailsScreen::*action)()) {
+  CopyIn();
+  (m_logic.*action)();
+  if (m_logic.closeRequested) {
+    m_closing = true;
+    QDialog::accept();
+    return;
+  }
+  Sync();
+}
+
+void TNetworkDetailsForm::reject() {
+  if (m_closing) return;
+  Run(&NetworkDetailsScreen::Back);
+}
+
+}  // namespace dk
