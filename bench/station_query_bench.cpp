@@ -117,16 +117,11 @@ bool Usable(benchmark::State& state, Catalogue& catalogue) {
 // The search texts of BM_SearchKeystroke, by its argument.
 std::string SearchText(int which, Catalogue& catalogue) {
   switch (which) {
-    case 0:
-      return "";  // no search: every station is listed
-    case 1:
-      return "Radio";  // in every station's name
-    case 2:
-      return catalogue.MiddleName();  // one station
-    case 3:
-      return "no such text";  // nothing matches, every text is looked into
-    default:
-      return "25";  // a number: daytime powers of 25 kW, and texts holding "25"
+    case 0: return "";                      // no search: every station is listed
+    case 1: return "Radio";                 // in every station's name
+    case 2: return catalogue.MiddleName();  // one station
+    case 3: return "no such text";          // nothing matches, every text is looked into
+    default: return "25";  // a number: daytime powers of 25 kW, and texts holding "25"
   }
 }
 
@@ -146,6 +141,22 @@ void BM_SearchKeystroke(benchmark::State& state) {
   state.counters["listed"] = catalogue.query->Count();
 }
 BENCHMARK(BM_SearchKeystroke)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
+
+// The worst keystroke: every entry of the list changes. The list alternates between every
+// station and the active ones only, which moves each station after the first inactive one.
+void BM_WholeListChanges(benchmark::State& state) {
+  Catalogue& catalogue = Shared();
+  if (!Usable(state, catalogue)) return;
+  StationFilter filter;
+  GridState grid;
+  LabelState count;
+  for (auto _ : state) {
+    filter.activeOnly = !filter.activeOnly;
+    catalogue.query->Fill(filter, grid, count);
+    benchmark::DoNotOptimize(grid.rows.data());
+  }
+}
+BENCHMARK(BM_WholeListChanges)->Unit(benchmark::kMicrosecond);
 
 // A station name typed one character at a time, each keystroke one query and fill: the list
 // shrinks from every station to one, then starts again.

@@ -8,13 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "catalogue/main_screen.h"
-#include "catalogue/station_query.h"
 #include "catalogue/t_form1.h"
+#include "foundation/app_windows.h"
 #include "foundation/command_line.h"
 #include "foundation/context.h"
 #include "foundation/lifecycle.h"
-#include "foundation/qt_host.h"
 #include "storage/store_check.h"
 
 namespace {
@@ -38,22 +36,18 @@ int RunWindows(dk::Context& ctx, int argc, char** argv) {
     QMessageBox::critical(nullptr, "Dialkeeper", QString::fromStdString(report.problems.front()));
     return 1;
   }
-  dk::StationQuery query(ctx);
-  auto host = std::make_unique<dk::QtHost>();
-  dk::MainScreen logic(ctx, *host, query, nullptr);
   int status = 0;
+  bool shutDown = false;
   {
-    dk::TForm1 mainScreen(logic);
-    host->SetParent(&mainScreen);
-    mainScreen.show();
+    dk::AppWindows windows(ctx);
+    windows.MainWindow().show();
     for (const auto& p : report.problems)
-      QMessageBox::warning(&mainScreen, "Dialkeeper", QString::fromLatin1(p.c_str()));
+      QMessageBox::warning(&windows.MainWindow(), "Dialkeeper", QString::fromLatin1(p.c_str()));
     status = QApplication::exec();
-    // The host goes first: the Quota Reached notice it made is a child of the window.
-    host.reset();
+    shutDown = windows.MainLogic().HasShutDown();
   }
   // Exit and closing the window shut down themselves; this covers a loop ended otherwise.
-  if (!logic.HasShutDown()) dk::ShutDown(ctx);
+  if (!shutDown) dk::ShutDown(ctx);
   return status;
 }
 

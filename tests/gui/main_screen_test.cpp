@@ -1,7 +1,10 @@
 // The Main Screen window over a real data folder: the placeholder row of an empty catalogue, the
 // search box, the row colours, the quota notice of Add and Delete after its question.
 
+#include "catalogue/main_screen.h"
+
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -10,7 +13,6 @@
 #include <QtTest>
 #include <memory>
 
-#include "catalogue/main_screen.h"
 #include "catalogue/station_query.h"
 #include "catalogue/t_form1.h"
 #include "fake_host.h"
@@ -28,8 +30,8 @@ struct Program {
       QFile file(dir.filePath("Data/ColourDefs.txt"));
       if (file.open(QIODevice::WriteOnly)) file.write(colourDefs.c_str());
     }
-    ctx = std::make_unique<dk::Context>(dir.path().toStdString(),
-                                        std::make_unique<dk::FixedClock>());
+    ctx =
+        std::make_unique<dk::Context>(dir.path().toStdString(), std::make_unique<dk::FixedClock>());
     started = dk::Startup(*ctx).ok;
     query = std::make_unique<dk::StationQuery>(*ctx);
     logic = std::make_unique<dk::MainScreen>(*ctx, host, *query, nullptr);
@@ -95,8 +97,8 @@ class MainScreenTest : public QObject {
     QCOMPARE(grid->horizontalHeaderItem(0)->text(), QString("Freq"));
     QCOMPARE(grid->horizontalHeaderItem(11)->text(), QString("Last Received"));
     QCOMPARE(grid->rowCount(), 1);
-    QCOMPARE(RowTexts(grid, 0), (QStringList{"", "(No", "Stations", "Entered)", "", "", "", "",
-                                             "", "", "", ""}));
+    QCOMPARE(RowTexts(grid, 0),
+             (QStringList{"", "(No", "Stations", "Entered)", "", "", "", "", "", "", "", ""}));
     QCOMPARE(p.Count(), QString("0 stations found"));
     QVERIFY(p.form->findChild<QLabel*>("lNoStations")->font().bold());
     QVERIFY(grid->alternatingRowColors());
@@ -125,6 +127,32 @@ class MainScreenTest : public QObject {
     p.form->findChild<QLineEdit*>("Edit1")->clear();
     p.form->findChild<QCheckBox*>("CheckBox1")->setChecked(true);  // activation, empty search
     QCOMPARE(p.Count(), QString("3 stations found"));
+  }
+
+  void choosingALocationNarrowsTheList() {
+    Program p;
+    dk::LocationRec home;
+    home.name = "Home";
+    QVERIFY(p.ctx->Stores().Save(dk::Instance::kMain, home) > 0);
+    const int32_t heard = p.AddStation(1010, "CFRB");
+    p.AddStation(680, "CFTR");
+    dk::StationRec s = p.ctx->Stores().Stations().At(p.ctx->Stores().Stations().Find(heard));
+    s.locations = dk::ListWithId("", home.locId);
+    QCOMPARE(p.ctx->Stores().Save(dk::Instance::kMain, s), 0);
+    p.form->show();
+    p.Activate();
+    auto* box = p.form->findChild<QComboBox*>("ComboBox1");
+    QCOMPARE(box->count(), 2);
+    QCOMPARE(box->itemText(1), QString("Home"));
+    QCOMPARE(p.Count(), QString("2 stations found"));
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Down);
+    QCOMPARE(box->currentIndex(), 1);
+    QCOMPARE(p.Count(), QString("1 stations found"));
+    QCOMPARE(p.Grid()->item(0, 1)->text(), QString("CFRB"));
+    p.Activate();  // the choice survives the refill
+    QCOMPARE(box->currentIndex(), 1);
+    QCOMPARE(p.Count(), QString("1 stations found"));
   }
 
   void rowsArePaintedInTheirCountryColourAndBoldWhenActive() {
@@ -192,6 +220,14 @@ class MainScreenTest : public QObject {
     p.Button("Button8")->click();
     QVERIFY(p.logic->HasShutDown());
     QVERIFY(!p.form->isVisible());
+  }
+
+  void closingTheWindowShutsDown() {
+    Program p;
+    p.form->show();
+    QVERIFY(p.form->close());
+    QVERIFY(p.logic->HasShutDown());
+    QVERIFY(!p.logic->closeRequested);
   }
 };
 

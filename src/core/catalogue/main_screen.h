@@ -72,27 +72,27 @@ class MainScreen {
 
   std::string caption = kCaption;
   LabelState lNoStations{"0 Stations and Counting"};
-  EditState Edit1;            // "Search:"
-  ComboState ComboBox3;       // "Freq. Band:"
-  ComboState ComboBox1;       // "Location:"
-  ComboState ComboBox2;       // "Equipment Set:"
-  CheckState CheckBox1;       // "Show Active Only:"
-  GridState StringGrid1;      // selectedRow counts data rows from 1
+  EditState Edit1;        // "Search:"
+  ComboState ComboBox3;   // "Freq. Band:"
+  ComboState ComboBox1;   // "Location:"
+  ComboState ComboBox2;   // "Equipment Set:"
+  CheckState CheckBox1;   // "Show Active Only:"
+  GridState StringGrid1;  // selectedRow counts data rows from 1
   LabelState lDate{"0000-00-00"};
   LabelState lTime{"00:00"};
-  ButtonState Button8;        // "Exit"
-  ButtonState Button4{false}; // "Log"
-  ButtonState Button5{false}; // "Settings"
-  ButtonState Button6{false}; // "Stats"
-  ButtonState Button7{false}; // "Data"
-  ButtonState Button1;        // "Add"
-  ButtonState Button2;        // "Edit"
-  ButtonState Button3;        // "Del"
+  ButtonState Button8;         // "Exit"
+  ButtonState Button4{false};  // "Log"
+  ButtonState Button5{false};  // "Settings"
+  ButtonState Button6{false};  // "Stats"
+  ButtonState Button7{false};  // "Data"
+  ButtonState Button1;         // "Add"
+  ButtonState Button2;         // "Edit"
+  ButtonState Button3;         // "Del"
   bool closeRequested = false;
 
  private:
   template <class Rec>
-  size_t RefillBox(ComboState& box, std::vector<Rec>& table, size_t nameIndex);
+  size_t RefillBox(ComboState& box, std::vector<Rec>& table, size_t indexPos);
   void RunQuery();
   StationFilter Filter() const;
   // The selected station's list row, or 0 when the list is empty or no data row is selected.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <iterator>
 
 #include "foundation/value_forms.h"
 #include "storage/store_kinds.h"
@@ -35,11 +37,55 @@ std::string_view Label(const std::array<std::string, kUnitCodes>& labels, uint8_
   return code < kUnitCodes ? std::string_view(labels[code]) : std::string_view();
 }
 
-// Writes the value and its unit into out (at least 64 bytes); returns the length.
-size_t WriteRealWithUnit(char* out, size_t room, double value, std::string_view unit) {
+// 10^k for the decimals the short path tries.
+constexpr double kScale[] = {1, 10, 100, 1000};
+constexpr double kBelowExponent = 1e15;  // "%.15g" turns to an exponent from here on
+
+// n / 10^k written out, without trailing zeros after the point. REQUIRES |n| < 10^15.
+size_t WriteScaled(char* out, int64_t n, size_t k) {
+  char digits[24];
+  const uint64_t magnitude = n < 0 ? static_cast<uint64_t>(-n) : static_cast<uint64_t>(n);
+  size_t len =
+      static_cast<size_t>(std::to_chars(digits, digits + sizeof digits, magnitude).ptr - digits);
+  while (k > 0 && digits[len - 1] == '0') --len, --k;
+  size_t pos = 0;
+  if (n < 0) out[pos++] = '-';
+  if (k == 0) return pos + std::string_view(digits, len).copy(out + pos, len);
+  if (len > k) {
+    pos += std::string_view(digits, len - k).copy(out + pos, len - k);
+  } else {
+    out[pos++] = '0';
+  }
+  out[pos++] = '.';
+  for (size_t z = len; z < k; ++z) out[pos++] = '0';
+  const size_t fraction = std::min(len, k);
+  return pos + std::string_view(digits + len - fraction, fraction).copy(out + pos, fraction);
+}
+
+// "%.15g" of value into out (at least 32 bytes). Whole numbers and numbers of up to three
+// decimals, what a catalogue mostly holds, are written without the general formatter: when
+// value x 10^k is a whole number n below 10^15, value lies within 2^-53 of n / 10^k relative,
+// far inside the rounding step of 15 significant digits, so both print the same digits.
+size_t WriteReal(char* out, size_t room, double value) {
+  if (value == 0 && !std::signbit(value)) {
+    out[0] = '0';
+    return 1;
+  }
+  if (std::fabs(value) < kBelowExponent) {
+    for (size_t k = 0; k < std::size(kScale); ++k) {
+      const double scaled = value * kScale[k];
+      if (scaled != 0 && std::fabs(scaled) < kBelowExponent && scaled == std::trunc(scaled))
+        return WriteScaled(out, static_cast<int64_t>(scaled), k);
+    }
+  }
   // to_chars with a precision is "%.{precision}g" of the C locale, whatever the user's locale.
   const auto [end, ec] = std::to_chars(out, out + room, value, std::chars_format::general, 15);
-  size_t n = ec == std::errc() ? static_cast<size_t>(end - out) : 0;
+  return ec == std::errc() ? static_cast<size_t>(end - out) : 0;
+}
+
+// Writes the value and its unit into out (at least 64 bytes); returns the length.
+size_t WriteRealWithUnit(char* out, size_t room, double value, std::string_view unit) {
+  size_t n = WriteReal(out, room, value);
   if (!unit.empty() && n + 1 + unit.size() <= room) {
     out[n++] = ' ';
     n += unit.copy(out + n, unit.size());
@@ -135,8 +181,8 @@ bool StationQuery::Passes(const StationRec& s, const Resolved& r) const {
   if (r.byEquipSet && s.equipSets.find(r.equipSetByte) == std::string::npos) return false;
   if (r.byBand && (s.frequencyHz < r.bandLow || s.frequencyHz > r.bandHigh)) return false;
   if (r.search.empty()) return true;
-  if (r.number && (*r.number == s.frequency || *r.number == s.daytimePower ||
-                   *r.number == s.nighttimePower))
+  if (r.number &&
+      (*r.number == s.frequency || *r.number == s.daytimePower || *r.number == s.nighttimePower))
     return true;
   return TextMatches(s, r.search);
 }
@@ -147,16 +193,24 @@ bool StationQuery::MatchesKey(const StationRec& s) const {
          s.city == m_keyCity;
 }
 
-void StationQuery::Append(const StationRec& station) {
-  // Assigning into an entry kept from an earlier query reuses its texts' memory.
-  if (static_cast<size_t>(m_count) < m_list.size())
-    m_list[static_cast<size_t>(m_count)] = station;
-  else
+bool StationQuery::Append(const StationRec& station) {
+  const size_t i = static_cast<size_t>(m_count++);
+  if (i < m_list.size()) {
+    // An entry that already holds this station is left alone: a keystroke that keeps much of
+    // the list, or an activation after a modal screen, then copies little or nothing.
+    if (m_list[i] == station) return false;
+    m_list[i] = station;  // reuses the memory of the entry's texts
+  } else {
     m_list.push_back(station);
-  ++m_count;
+    m_shown.push_back(false);
+  }
+  m_shown[i] = false;
+  return true;
 }
 
-int StationQuery::Run(const StationFilter& filter) {
+int StationQuery::Run(const StationFilter& filter) { return Walk(filter, nullptr); }
+
+int StationQuery::Walk(const StationFilter& filter, GridState* grid) {
   m_count = 0;
   int selected = -1;
   const Resolved r = Resolve(filter);
@@ -178,7 +232,14 @@ int StationQuery::Run(const StationFilter& filter) {
       const StationRec& station = stations.At(rn);
       if (station.stationId <= 0 || !Passes(station, r)) continue;
       if (m_count >= StoreKind<StationRec>::kCapacity) break;
-      Append(station);
+      const bool changed = Append(station);
+      if (grid) {
+        // The row is written while the station is still in the cache, unless it shows it.
+        const size_t i = static_cast<size_t>(m_count - 1);
+        std::vector<std::string>& cells = Row(*grid, i);
+        if (changed || !m_shown[i]) FillRow(station, cells);
+        m_shown[i] = true;
+      }
       if (HasReselectKey() && MatchesKey(station)) selected = m_count;
     }
   }
@@ -187,11 +248,23 @@ int StationQuery::Run(const StationFilter& filter) {
 }
 
 void StationQuery::Fill(const StationFilter& filter, GridState& grid, LabelState& countLabel) {
+  if (&grid != m_shownIn) {
+    std::fill(m_shown.begin(), m_shown.end(), false);
+    m_shownIn = &grid;
+  }
   const int previous = grid.selectedRow;
-  const int reselected = Run(filter);
+  const int reselected = Walk(filter, &grid);
   if (grid.headers.size() != kColumnTitles.size())
     grid.headers.assign(kColumnTitles.begin(), kColumnTitles.end());
-  FillRows(grid);
+  if (m_count == 0) {
+    std::vector<std::string>& cells = Row(grid, 0);
+    for (auto& cell : cells) cell.clear();
+    cells[1] = "(No";
+    cells[2] = "Stations";
+    cells[3] = "Entered)";
+    if (!m_shown.empty()) m_shown[0] = false;
+  }
+  DropRowsFrom(grid, std::max<size_t>(1, static_cast<size_t>(m_count)));
   if (m_count == 0)
     grid.selectedRow = -1;
   else
@@ -199,37 +272,27 @@ void StationQuery::Fill(const StationFilter& filter, GridState& grid, LabelState
   countLabel.caption = CountText();
 }
 
-void StationQuery::ResizeRows(GridState& grid, size_t rows) {
-  // Rows move to and from the spare pool rather than being destroyed and made again, so that
-  // a keystroke that shortens the list and the next that lengthens it allocate nothing.
-  while (grid.rows.size() > rows) {
-    m_spareRows.push_back(std::move(grid.rows.back()));
-    grid.rows.pop_back();
-  }
-  while (grid.rows.size() < rows) {
+// Rows move to and from the spare pool rather than being destroyed and made again, so that a
+// keystroke that shortens the list and the next that lengthens it allocate nothing.
+std::vector<std::string>& StationQuery::Row(GridState& grid, size_t i) {
+  while (grid.rows.size() <= i) {
     if (m_spareRows.empty()) {
       grid.rows.emplace_back(kColumnCount);
     } else {
       grid.rows.push_back(std::move(m_spareRows.back()));
       m_spareRows.pop_back();
     }
-    grid.rows.back().resize(kColumnCount);
   }
+  std::vector<std::string>& cells = grid.rows[i];
+  if (cells.size() != kColumnCount) cells.resize(kColumnCount);
+  return cells;
 }
 
-void StationQuery::FillRows(GridState& grid) {
-  if (m_count == 0) {
-    ResizeRows(grid, 1);
-    std::vector<std::string>& cells = grid.rows.front();
-    for (auto& cell : cells) cell.clear();
-    cells[1] = "(No";
-    cells[2] = "Stations";
-    cells[3] = "Entered)";
-    return;
+void StationQuery::DropRowsFrom(GridState& grid, size_t rows) {
+  while (grid.rows.size() > rows) {
+    m_spareRows.push_back(std::move(grid.rows.back()));
+    grid.rows.pop_back();
   }
-  ResizeRows(grid, static_cast<size_t>(m_count));
-  for (int i = 0; i < m_count; ++i)
-    FillRow(m_list[static_cast<size_t>(i)], grid.rows[static_cast<size_t>(i)]);
 }
 
 void StationQuery::FillRow(const StationRec& s, std::vector<std::string>& cells) const {
@@ -270,6 +333,8 @@ std::string StationQuery::CountText() const {
 void StationQuery::Release() {
   m_count = 0;
   std::vector<StationRec>().swap(m_list);
+  std::vector<bool>().swap(m_shown);
+  m_shownIn = nullptr;
   std::vector<std::vector<std::string>>().swap(m_spareRows);
 }
 

@@ -38,8 +38,8 @@ class StationQuery {
   static constexpr size_t kSearchLength = 255;
   static constexpr std::string_view kCountSuffix = " stations found";
   static constexpr std::array<std::string_view, kColumnCount> kColumnTitles = {
-      "Freq", "Callsign", "Slogan", "Station Name", "City",    "Prov/State",
-      "Country", "DTP",   "NTP",    "Network",      "Format", "Last Received"};
+      "Freq",    "Callsign", "Slogan", "Station Name", "City",   "Prov/State",
+      "Country", "DTP",      "NTP",    "Network",      "Format", "Last Received"};
 
   // ctx must outlive the query.
   explicit StationQuery(Context& ctx);
@@ -50,7 +50,8 @@ class StationQuery {
   int Run(const StationFilter& filter);
   // Run, then the grid's twelve columns (headers and one row per list entry, or the placeholder
   // row) and the count label. The selected row becomes the reselected station's; otherwise it
-  // stays where it was, moved into 1..Count(); -1 when the list is empty.
+  // stays where it was, moved into 1..Count(); -1 when the list is empty. REQUIRES: only Fill
+  // writes grid.rows (a row that still shows the same station is not written again).
   void Fill(const StationFilter& filter, GridState& grid, LabelState& countLabel);
 
   // Set by Station Details when it saves a new station; frequency 0 means no key.
@@ -81,17 +82,26 @@ class StationQuery {
   Resolved Resolve(const StationFilter& filter);
   bool Passes(const StationRec& station, const Resolved& r) const;
   bool MatchesKey(const StationRec& station) const;
-  void Append(const StationRec& station);
-  void FillRows(GridState& grid);
+  // The walk; with a grid, each listed station's row is written as the station is listed.
+  int Walk(const StationFilter& filter, GridState* grid);
+  // Puts the station into the next entry; false when the entry held it already.
+  bool Append(const StationRec& station);
   void FillRow(const StationRec& station, std::vector<std::string>& cells) const;
-  void ResizeRows(GridState& grid, size_t rows);
+  // Row i of the grid (from 0), added when missing, with its twelve cells.
+  std::vector<std::string>& Row(GridState& grid, size_t i);
+  // Leaves the grid with rows rows at most.
+  void DropRowsFrom(GridState& grid, size_t rows);
 
   Context& m_ctx;
   // Entries past m_count keep their memory so that the next query copies into it.
   std::vector<StationRec> m_list;
   int m_count = 0;
-  // Grid rows dropped by a shorter list, kept for the next longer one.
+  // Grid rows dropped by a shorter list, kept for the next longer one. They come back in the
+  // order they left, each to the position it had.
   std::vector<std::vector<std::string>> m_spareRows;
+  // m_shown[i]: row i of the grid m_shownIn shows entry i as it stands.
+  std::vector<bool> m_shown;
+  const GridState* m_shownIn = nullptr;
   double m_keyFrequency = 0;
   std::string m_keyText;
   bool m_keyActive = false;

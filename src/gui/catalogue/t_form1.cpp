@@ -6,6 +6,8 @@
 #include <QHeaderView>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <tuple>
 
 #include "catalogue/main_screen.h"
 
@@ -140,9 +142,9 @@ QWidget* TForm1::MakeBottom(QWidget* parent) {
   row->addStretch(1);
   // Along the bottom in this order: Exit, Log, Settings, Stats, Data, Add, Edit, Del.
   const std::tuple<int, const char*, const char*> buttons[] = {
-      {8, "Button8", "Exit"}, {4, "Button4", "Log"},   {5, "Button5", "Settings"},
+      {8, "Button8", "Exit"},  {4, "Button4", "Log"},  {5, "Button5", "Settings"},
       {6, "Button6", "Stats"}, {7, "Button7", "Data"}, {1, "Button1", "Add"},
-      {2, "Button2", "Edit"}, {3, "Button3", "Del"}};
+      {2, "Button2", "Edit"},  {3, "Button3", "Del"}};
   for (const auto& [number, name, text] : buttons) {
     m_buttons[number] = MakeButton(name, text, box);
     row->addWidget(m_buttons[number]);
@@ -167,10 +169,9 @@ void TForm1::Connect() {
 }
 
 void TForm1::SetTabOrder() {
-  QWidget* order[] = {m_edit1,      m_comboBox3,  m_comboBox1,  m_comboBox2,
-                      m_checkBox1,  m_grid,       m_buttons[1], m_buttons[2],
-                      m_buttons[3], m_buttons[4], m_buttons[5], m_buttons[6],
-                      m_buttons[7], m_buttons[8]};
+  QWidget* order[] = {m_edit1,      m_comboBox3,  m_comboBox1,  m_comboBox2,  m_checkBox1,
+                      m_grid,       m_buttons[1], m_buttons[2], m_buttons[3], m_buttons[4],
+                      m_buttons[5], m_buttons[6], m_buttons[7], m_buttons[8]};
   for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
 }
 
@@ -255,9 +256,9 @@ void TForm1::LoadFromLogic() {
     m_checkBox1->setChecked(m_logic.CheckBox1.checked);
   }
   m_checkBox1->setEnabled(m_logic.CheckBox1.enabled);
-  const ButtonState* states[9] = {nullptr,           &m_logic.Button1, &m_logic.Button2,
-                                  &m_logic.Button3,  &m_logic.Button4, &m_logic.Button5,
-                                  &m_logic.Button6,  &m_logic.Button7, &m_logic.Button8};
+  const ButtonState* states[9] = {nullptr,          &m_logic.Button1, &m_logic.Button2,
+                                  &m_logic.Button3, &m_logic.Button4, &m_logic.Button5,
+                                  &m_logic.Button6, &m_logic.Button7, &m_logic.Button8};
   for (int i = 1; i <= 8; ++i) {
     m_buttons[i]->setEnabled(states[i]->enabled);
     m_buttons[i]->setVisible(states[i]->visible);

@@ -19,7 +19,11 @@ QString L1(const std::string& text) {
 
 QtHost::QtHost(QWidget* parent) : m_parent(parent) {}
 
-QtHost::~QtHost() { delete m_notice; }
+QtHost::~QtHost() {
+  if (m_notice && m_notice->parent() == nullptr) delete m_notice;
+}
+
+TQRForm* QtHost::QuotaNoticeWindow() { return m_notice; }
 
 bool QtHost::AskYesNo(const std::string& caption, const std::string& text) {
   return QMessageBox::question(m_parent, L1(caption), L1(text),

@@ -2,6 +2,7 @@
 // The Host for the real windows: Qt message boxes and dialogs, the Quota Reached notice, and
 // the registered screen views shown modally.
 
+#include <QPointer>
 #include <QWidget>
 #include <map>
 
@@ -35,11 +36,12 @@ class QtHost : public Host {
   void ShowModal(ScreenId screen) override;
   void ProcessEvents() override;
 
-  TQRForm* QuotaNoticeWindow() { return m_notice; }
+  TQRForm* QuotaNoticeWindow();
 
  private:
   QWidget* m_parent;
-  TQRForm* m_notice = nullptr;
+  // Owned by its parent window when it has one; the pointer clears itself when that goes first.
+  QPointer<TQRForm> m_notice;
   std::map<ScreenId, ScreenView*> m_views;
 };
 

@@ -88,11 +88,11 @@ TEST_F(MainScreenTest, StartsWithTheDesignedCaptionsAndTheLaterButtonsOff) {
     EXPECT_THAT(box->items, ElementsAre("(None)"));
     EXPECT_EQ(box->itemIndex, 0);
   }
-  for (const ButtonState* b : {&screen->Button4, &screen->Button5, &screen->Button6,
-                               &screen->Button7})
+  for (const ButtonState* b :
+       {&screen->Button4, &screen->Button5, &screen->Button6, &screen->Button7})
     EXPECT_FALSE(b->enabled);
-  for (const ButtonState* b : {&screen->Button1, &screen->Button2, &screen->Button3,
-                               &screen->Button8})
+  for (const ButtonState* b :
+       {&screen->Button1, &screen->Button2, &screen->Button3, &screen->Button8})
     EXPECT_TRUE(b->enabled);
   EXPECT_EQ(screen->StringGrid1.headers.size(), 12u);
 }
@@ -141,7 +141,7 @@ TEST_F(MainScreenTest, AChosenFilterFollowsItsRecordAcrossActivations) {
   screen->ComboBox1.Select(1);
   screen->OnFilterSelected();
   EXPECT_THAT(Calls(), ElementsAre("CFRB"));
-  AddLocation("Attic");  // sorts before Home
+  AddLocation("Attic");        // sorts before Home
   screen->OnFilterSelected();  // choosing does not refill
   EXPECT_THAT(screen->ComboBox1.items, ElementsAre("(None)", "Home"));
   screen->Activate();
@@ -167,8 +167,8 @@ TEST_F(MainScreenTest, ATypedFilterTextPrefersAnEqualNameThenTheFirstHoldingIt) 
     int index;
     std::vector<std::string> calls;
   } cases[] = {
-      {"Lake", 2, {"LAKE"}},      // equal beats "Big Lake", which holds it and sorts first
-      {"ake", 1, {"BIG"}},        // the first name holding it
+      {"Lake", 2, {"LAKE"}},  // equal beats "Big Lake", which holds it and sorts first
+      {"ake", 1, {"BIG"}},    // the first name holding it
       {"akes", 3, {"SIDE"}},
       {"lake", -1, {"BIG", "LAKE", "SIDE"}},  // exact case: no name, no filter
       {"(None)", -1, {"BIG", "LAKE", "SIDE"}},
@@ -196,9 +196,17 @@ TEST_F(MainScreenTest, TheRowColourComesFromTheCountryInBlueGreenRedOrder) {
     std::string def;
     uint32_t rgb;
   } cases[] = {
-      {"0000FF", 0xFF0000}, {"FF0000", 0x0000FF}, {"00FF00", 0x00FF00}, {"123456", 0x563412},
-      {"abcdef", 0xEFCDAB}, {"Not Found", 0},     {"12345", 0},         {"1234567", 0},
-      {"GG0000", 0},        {" 0000FF", 0},       {"", 0},
+      {"0000FF", 0xFF0000},
+      {"FF0000", 0x0000FF},
+      {"00FF00", 0x00FF00},
+      {"123456", 0x563412},
+      {"abcdef", 0xEFCDAB},
+      {"Not Found", 0},
+      {"12345", 0},
+      {"1234567", 0},
+      {"GG0000", 0},
+      {" 0000FF", 0},
+      {"", 0},
   };
   for (const auto& c : cases) EXPECT_EQ(RgbOfColourDef(c.def), c.rgb) << c.def;
 

@@ -5,6 +5,12 @@
 
 #include <gmock/gmock.h>
 
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <random>
+
 #include "store_fixture.h"
 
 namespace dk::test {
@@ -68,8 +74,8 @@ TEST_F(StationQueryTest, AnEmptyStoreShowsThePlaceholderRow) {
               ElementsAre("Freq", "Callsign", "Slogan", "Station Name", "City", "Prov/State",
                           "Country", "DTP", "NTP", "Network", "Format", "Last Received"));
   ASSERT_EQ(grid.rows.size(), 1u);
-  EXPECT_THAT(grid.rows[0], ElementsAre("", "(No", "Stations", "Entered)", "", "", "", "", "", "",
-                                        "", ""));
+  EXPECT_THAT(grid.rows[0],
+              ElementsAre("", "(No", "Stations", "Entered)", "", "", "", "", "", "", "", ""));
   EXPECT_EQ(count.caption, "0 stations found");
   EXPECT_EQ(grid.selectedRow, -1);
   EXPECT_EQ(query->Count(), 0);
@@ -108,6 +114,42 @@ TEST_F(StationQueryTest, RealsShowInShortestFormWithTheirUnit) {
   for (const auto& c : cases) EXPECT_EQ(RealWithUnit(c.value, c.unit), c.text) << c.text;
 }
 
+TEST_F(StationQueryTest, RealsMatchTheCFormatOfFifteenSignificantDigits) {
+  std::vector<double> values = {-0.0,
+                                1e15,
+                                1e15 - 1,
+                                999999999999999.9,
+                                1e14 + 0.5,
+                                0.001,
+                                0.0001,
+                                0.00012,
+                                1e-300,
+                                5e-324,
+                                1.7976931348623157e308,
+                                std::numeric_limits<double>::infinity()};
+  for (int i = -200000; i <= 200000; i += 7) {
+    for (double scale : {1.0, 10.0, 100.0, 1000.0, 10000.0, 1e-9}) values.push_back(i / scale);
+    values.push_back(std::nextafter(i / 1000.0, 1e300));
+    values.push_back(std::nextafter(i / 1000.0, -1e300));
+    values.push_back(i * 123456789.0);
+  }
+  std::mt19937_64 bits(20240305);
+  for (int i = 0; i < 200000; ++i) {
+    const uint64_t b = bits();
+    double v;
+    std::memcpy(&v, &b, sizeof v);
+    if (std::isfinite(v)) values.push_back(v);
+  }
+  int wrong = 0;
+  for (double v : values) {
+    char expected[64];
+    std::snprintf(expected, sizeof expected, "%.15g", v);
+    if (RealWithUnit(v, "") != expected && ++wrong <= 5)
+      ADD_FAILURE() << expected << " shown as " << RealWithUnit(v, "");
+  }
+  EXPECT_EQ(wrong, 0);
+}
+
 TEST_F(StationQueryTest, ARowShowsTheTwelveColumns) {
   StationRec s = Station(6.07, kMHz, 6070000, "CFRX");
   s.slogans = "Newstalk";
@@ -128,9 +170,8 @@ TEST_F(StationQueryTest, ARowShowsTheTwelveColumns) {
   Save(other);
   query->Fill({}, grid, count);
   ASSERT_EQ(grid.rows.size(), 2u);
-  EXPECT_THAT(grid.rows[0], ElementsAre("6.07 MHz", "CFRX", "Newstalk", "Radio X", "Toronto",
-                                        "ON", "Canada", "1 kW", "500", "CBC", "News",
-                                        "2024-03-05"));
+  EXPECT_THAT(grid.rows[0], ElementsAre("6.07 MHz", "CFRX", "Newstalk", "Radio X", "Toronto", "ON",
+                                        "Canada", "1 kW", "500", "CBC", "News", "2024-03-05"));
   EXPECT_EQ(grid.rows[1][0], "9");
   EXPECT_EQ(grid.rows[1][7], "0 mW");
 }
@@ -138,12 +179,12 @@ TEST_F(StationQueryTest, ARowShowsTheTwelveColumns) {
 TEST_F(StationQueryTest, TheSearchLooksIntoNineteenTextsWithExactCase) {
   using Field = std::string StationRec::*;
   const Field searched[] = {
-      &StationRec::callSign, &StationRec::name,      &StationRec::firstHeard,
-      &StationRec::defunctDate, &StationRec::format, &StationRec::network,
-      &StationRec::latitude, &StationRec::longitude, &StationRec::slogans,
-      &StationRec::address1, &StationRec::address2,  &StationRec::city,
-      &StationRec::provState, &StationRec::country,  &StationRec::postalZip,
-      &StationRec::schedule, &StationRec::telephone, &StationRec::fax,
+      &StationRec::callSign,    &StationRec::name,      &StationRec::firstHeard,
+      &StationRec::defunctDate, &StationRec::format,    &StationRec::network,
+      &StationRec::latitude,    &StationRec::longitude, &StationRec::slogans,
+      &StationRec::address1,    &StationRec::address2,  &StationRec::city,
+      &StationRec::provState,   &StationRec::country,   &StationRec::postalZip,
+      &StationRec::schedule,    &StationRec::telephone, &StationRec::fax,
       &StationRec::lastReceived};
   int64_t khz = 540;
   for (Field field : searched) {
@@ -291,6 +332,31 @@ TEST_F(StationQueryTest, ANewStationComesBackSelectedByItsCallSignOrName) {
   }
 }
 
+TEST_F(StationQueryTest, AStationChangedInPlaceIsShownAnewAndEveryGridIsFilledWhole) {
+  const int32_t id = Save(Station(600, kKHz, 600000, "AAA"));
+  Save(Station(700, kKHz, 700000, "BBB"));
+  query->Fill({}, grid, count);
+  StationRec changed = db().Stations().At(db().Stations().Find(id));
+  changed.city = "Windsor";
+  changed.daytimePower = 50;
+  changed.daytimePowerType = kKw;
+  ASSERT_EQ(db().Save(Instance::kMain, changed), 0);
+  query->Fill({}, grid, count);
+  EXPECT_EQ(grid.rows[0][4], "Windsor");
+  EXPECT_EQ(grid.rows[0][7], "50 kW");
+  EXPECT_EQ(query->Entry(1).city, "Windsor");
+  // Another grid, and a query without one in between: each fill writes what it must.
+  GridState other;
+  StationFilter onlyB;
+  onlyB.searchText = "BBB";
+  EXPECT_EQ(query->Run(onlyB), -1);
+  query->Fill({}, other, count);
+  EXPECT_EQ(other.rows, grid.rows);
+  query->Fill(onlyB, grid, count);
+  query->Fill({}, grid, count);
+  EXPECT_EQ(grid.rows, other.rows);
+}
+
 TEST_F(StationQueryTest, TheSelectionStaysWithinTheListAndRowsAreReusedCleanly) {
   Save(Station(600, kKHz, 600000, "AAA"));
   Save(Station(700, kKHz, 700000, "BBB"));
@@ -303,8 +369,8 @@ TEST_F(StationQueryTest, TheSelectionStaysWithinTheListAndRowsAreReusedCleanly) 
   EXPECT_EQ(grid.selectedRow, 1);
   EXPECT_THAT(Calls("none"), ElementsAre("(No"));
   EXPECT_EQ(grid.selectedRow, -1);
-  EXPECT_THAT(grid.rows[0], ElementsAre("", "(No", "Stations", "Entered)", "", "", "", "", "", "",
-                                        "", ""));
+  EXPECT_THAT(grid.rows[0],
+              ElementsAre("", "(No", "Stations", "Entered)", "", "", "", "", "", "", "", ""));
   query->Fill({}, grid, count);
   EXPECT_EQ(grid.rows, full);
   EXPECT_EQ(count.caption, "3 stations found");
