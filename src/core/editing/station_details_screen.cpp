@@ -289,7 +289,7 @@ bool StationDetailsScreen::IsDuplicate(const std::string& key) const {
 
 // ---- save -------------------------------------------------------------------------------------
 
-bool StationDetailsScreen::CheckBeforeSave() {
+void StationDetailsScreen::CheckBeforeSave() {
   // A value typed into a box that was never left is resolved as leaving it would.
   if (fFT.itemIndex < 0) dk::OnFrequencyUnitExit(fFT, fFreq, m_errors);
   dk::OnFrequencyExit(FrequencyScreen::kStation, fFreq, fFT, m_errors);
@@ -310,7 +310,6 @@ bool StationDetailsScreen::CheckBeforeSave() {
     if (!SecondsValue(c.seconds.text, axis)) dk::OnSecondsExit(axis, c, m_errors);
     if (!DecimalDegreesValue(c.decimal.text, axis)) dk::OnDecimalExit(axis, c, m_errors);
   }
-  return m_errors.Empty();
 }
 
 StationRec StationDetailsScreen::BuildRecord(const StationRec* stored) {

@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "catalogue/station_editor.h"
 #include "catalogue/station_query.h"
@@ -144,7 +143,7 @@ class StationDetailsScreen : public StationEditor {
   void CheckDuplicate(bool fromFrequencyExit);
   bool IsDuplicate(const std::string& key) const;
   bool NameRule();
-  bool CheckBeforeSave();
+  void CheckBeforeSave();
   StationRec BuildRecord(const StationRec* stored);
   const StationRec* StoredStation();
   void AfterFirstSave(const StationRec& rec);
