@@ -231,4 +231,16 @@ RowLook MainScreen::LookOfRow(int row) const {
   return StationRowLook(m_query.Entry(row), m_ctx.Colours());
 }
 
+void MainScreen::SetSettingsScreen(std::function<void()> prepare) {
+  m_prepareSettings = std::move(prepare);
+  Button5.enabled = static_cast<bool>(m_prepareSettings);
+}
+
+void MainScreen::Settings() {
+  m_ctx.Log().Debug("Settings Button pressed");
+  if (!m_prepareSettings || m_shutDown) return;
+  m_prepareSettings();
+  m_host.ShowModal(ScreenId::kSettings);
+}
+
 }  // namespace dk

@@ -4,6 +4,7 @@
 // Delete of stations through Station Details; Exit and close run the program's shut-down.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -59,6 +60,9 @@ class MainScreen {
   void Edit();
   // Delete: asks, then deletes the selected station with its reception reports.
   void Delete();
+  // Settings button: prepares and shows the settings screen modally (only while
+  // prepareSettings is set; it enables the button).
+  void Settings();
   // Exit button: shut-down, then closeRequested.
   void Exit();
   // The window closes by other means; nothing when Exit has already shut the program down.
@@ -69,6 +73,8 @@ class MainScreen {
   // The station quota: the system property when present, else the station table's size.
   int32_t Quota() const;
   bool HasShutDown() const { return m_shutDown; }
+  // Loads the settings screen before it is shown; setting it enables the Settings button.
+  void SetSettingsScreen(std::function<void()> prepare);
 
   std::string caption = kCaption;
   LabelState lNoStations{"0 Stations and Counting"};
@@ -109,6 +115,7 @@ class MainScreen {
   std::vector<LocationRec> m_locations;
   std::vector<EquipSetRec> m_equipSets;
   bool m_shutDown = false;
+  std::function<void()> m_prepareSettings;
 };
 
 }  // namespace dk

@@ -2,8 +2,18 @@
 
 #include "catalogue/t_form1.h"
 #include "editing/t_station_details_form.h"
+#include "reference/t_bd_form.h"
+#include "reference/t_bm_form.h"
+#include "reference/t_equip_set_details_form.h"
+#include "reference/t_equip_sets_manager_form.h"
+#include "reference/t_equipment_details_form.h"
+#include "reference/t_loc_details_form.h"
+#include "reference/t_locations_manager_form.h"
 #include "reference/t_network_details_form.h"
 #include "reference/t_networks_manager_form.h"
+#include "settings/t_cc_form.h"
+#include "settings/t_custom_colour_form.h"
+#include "settings/t_settings_form.h"
 
 namespace dk {
 
@@ -11,17 +21,53 @@ AppWindows::AppWindows(Context& ctx)
     : m_query(ctx),
       m_networkDetails(ctx, m_host),
       m_networks(ctx, m_host, m_networkDetails),
+      m_locationDetails(ctx, m_host),
+      m_locations(ctx, m_host, m_locationDetails),
+      m_equipmentDetails(ctx, m_host),
+      m_equipSetDetails(ctx, m_host, m_equipmentDetails),
+      m_equipSets(ctx, m_host, m_equipSetDetails),
+      m_bandDetails(ctx, m_host),
+      m_bands(ctx, m_host, m_bandDetails),
+      m_countryColour(ctx, m_host),
+      m_customColours(ctx, m_host, m_countryColour),
+      m_settings(ctx, m_host, m_customColours),
       m_stationDetails(ctx, m_host, m_query, m_networks),
       m_main(ctx, m_host, m_query, &m_stationDetails) {
-  // The Main Screen first, then the screens it and the others open, each created once.
+  // Each manager refills its list before the settings screen shows it.
+  m_settings.prepareScreen = [this](ScreenId screen) {
+    switch (screen) {
+      case ScreenId::kLocationsManager: m_locations.Activate(); break;
+      case ScreenId::kEquipSetsManager: m_equipSets.Activate(); break;
+      case ScreenId::kNetworksManager: m_networks.Activate(); break;
+      case ScreenId::kBandsManager: m_bands.Activate(); break;
+      default: break;
+    }
+  };
+  m_main.SetSettingsScreen([this] { m_settings.Activate(); });
+  MakeViews();
+}
+
+// The Main Screen first, then the screens it and the others open, each created once.
+void AppWindows::MakeViews() {
   m_form1 = std::make_unique<TForm1>(m_main);
-  m_host.SetParent(m_form1.get());
-  m_networksForm = new TNetworksManagerForm(m_networks, m_form1.get());
-  m_networkDetailsForm = new TNetworkDetailsForm(m_networkDetails, m_form1.get());
-  m_stationDetailsForm = new TStationDetailsForm(m_stationDetails, m_form1.get());
-  m_host.Register(ScreenId::kStationDetails, m_stationDetailsForm);
-  m_host.Register(ScreenId::kNetworksManager, m_networksForm);
-  m_host.Register(ScreenId::kNetworkDetails, m_networkDetailsForm);
+  QWidget* parent = m_form1.get();
+  m_host.SetParent(parent);
+  const std::pair<ScreenId, ScreenView*> views[] = {
+      {ScreenId::kSettings, new TSettingsForm(m_settings, parent)},
+      {ScreenId::kLocationsManager, new TLocationsManagerForm(m_locations, parent)},
+      {ScreenId::kLocationDetails, new TLocDetailsForm(m_locationDetails, parent)},
+      {ScreenId::kNetworksManager, new TNetworksManagerForm(m_networks, parent)},
+      {ScreenId::kNetworkDetails, new TNetworkDetailsForm(m_networkDetails, parent)},
+      {ScreenId::kEquipSetsManager, new TEquipSetsManagerForm(m_equipSets, parent)},
+      {ScreenId::kEquipSetDetails, new TEquipSetDetailsForm(m_equipSetDetails, parent)},
+      {ScreenId::kEquipmentDetails, new TEquipmentDetailsForm(m_equipmentDetails, parent)},
+      {ScreenId::kStationDetails, new TStationDetailsForm(m_stationDetails, parent)},
+      {ScreenId::kCustomColours, new TCustomColourForm(m_customColours, parent)},
+      {ScreenId::kCustomCountryColour, new TCCForm(m_countryColour, parent)},
+      {ScreenId::kBandsManager, new TBMForm(m_bands, parent)},
+      {ScreenId::kBandDetails, new TBDForm(m_bandDetails, parent)},
+  };
+  for (const auto& [id, view] : views) m_host.Register(id, view);
 }
 
 AppWindows::~AppWindows() = default;

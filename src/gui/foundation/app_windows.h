@@ -8,16 +8,23 @@
 #include "catalogue/station_query.h"
 #include "editing/station_details_screen.h"
 #include "foundation/qt_host.h"
+#include "reference/band_details_screen.h"
+#include "reference/bands_manager_screen.h"
+#include "reference/equip_set_details_screen.h"
+#include "reference/equip_sets_manager_screen.h"
+#include "reference/equipment_details_screen.h"
+#include "reference/location_details_screen.h"
+#include "reference/locations_manager_screen.h"
 #include "reference/network_details_screen.h"
 #include "reference/networks_manager_screen.h"
+#include "settings/country_colour_screen.h"
+#include "settings/custom_colour_screen.h"
+#include "settings/settings_screen.h"
 
 namespace dk {
 
 class Context;
 class TForm1;
-class TStationDetailsForm;
-class TNetworksManagerForm;
-class TNetworkDetailsForm;
 
 class AppWindows {
  public:
@@ -29,19 +36,29 @@ class AppWindows {
 
   TForm1& MainWindow() { return *m_form1; }
   MainScreen& MainLogic() { return m_main; }
+  QtHost& WindowHost() { return m_host; }
 
  private:
+  void MakeViews();
+
   QtHost m_host;
   StationQuery m_query;
   NetworkDetailsScreen m_networkDetails;
   NetworksManagerScreen m_networks;
+  LocationDetailsScreen m_locationDetails;
+  LocationsManagerScreen m_locations;
+  EquipmentDetailsScreen m_equipmentDetails;
+  EquipSetDetailsScreen m_equipSetDetails;
+  EquipSetsManagerScreen m_equipSets;
+  BandDetailsScreen m_bandDetails;
+  BandsManagerScreen m_bands;
+  CountryColourScreen m_countryColour;
+  CustomColourScreen m_customColours;
+  SettingsScreen m_settings;
   StationDetailsScreen m_stationDetails;
   MainScreen m_main;
+  // The main window owns every other view as its child.
   std::unique_ptr<TForm1> m_form1;
-  // Children of the main window; deleted with it.
-  TStationDetailsForm* m_stationDetailsForm = nullptr;
-  TNetworksManagerForm* m_networksForm = nullptr;
-  TNetworkDetailsForm* m_networkDetailsForm = nullptr;
 };
 
 }  // namespace dk

@@ -1,0 +1,251 @@
+#include "reference/t_bd_form.h"
+
+#include <QFocusEvent>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+#include <QValidator>
+
+namespace dk {
+
+namespace {
+
+QString L1(const std::string& text) {
+  return QString::fromLatin1(text.data(), static_cast<int>(text.size()));
+}
+
+std::string Latin1(const QString& text) { return text.toLatin1().toStdString(); }
+
+// Records keep Latin-1 texts: a character Latin-1 cannot hold cannot be typed, so that what the
+// field shows is what is stored.
+class Latin1Validator : public QValidator {
+ public:
+  using QValidator::QValidator;
+  State validate(QString& input, int&) const override {
+    for (QChar c : input)
+      if (c.unicode() > 0xFF) return Invalid;
+    return Acceptable;
+  }
+};
+
+void SetEdit(QLineEdit* edit, const EditState& state) {
+  edit->setMaxLength(state.maxLength);
+  const QString text = L1(state.text);
+  if (edit->text() != text) edit->setText(text);
+  edit->setEnabled(state.enabled);
+  edit->setVisible(state.visible);
+}
+
+void SetCombo(QComboBox* combo, const ComboState& state) {
+  QStringList items;
+  for (const auto& item : state.items) items << L1(item);
+  QStringList shown;
+  for (int i = 0; i < combo->count(); ++i) shown << combo->itemText(i);
+  if (shown != items) {
+    combo->clear();
+    combo->addItems(items);
+  }
+  if (state.itemIndex >= 0 && state.itemIndex < combo->count()) {
+    combo->setCurrentIndex(state.itemIndex);
+    combo->setEditText(combo->itemText(state.itemIndex));
+  } else {
+    combo->setEditText(L1(state.text));
+  }
+  combo->setEnabled(state.enabled);
+  combo->setVisible(state.visible);
+}
+
+// The logic's view of a box: a text that is not the current item's was typed (item -1).
+void CopyCombo(const QComboBox* combo, ComboState& state) {
+  const QString text = combo->currentText();
+  const int index = combo->currentIndex();
+  state.text = Latin1(text);
+  state.itemIndex = index >= 0 && combo->itemText(index) == text ? index : -1;
+}
+
+QLayout* Row(QWidget* value, QWidget* unit) {
+  auto* row = new QHBoxLayout;
+  row->setContentsMargins(0, 0, 0, 0);
+  row->addWidget(value, 1);
+  row->addWidget(unit);
+  return row;
+}
+
+}  // namespace
+
+TBDForm::TBDForm(BandDetailsScreen& logic, QWidget* parent) : ScreenView(parent), m_logic(logic) {
+  setObjectName("TBDForm");
+  setModal(true);
+  auto* layout = new QVBoxLayout(this);
+
+  m_title = new QLabel(this);
+  m_title->setObjectName("lTitle");
+  QFont big = m_title->font();
+  big.setBold(true);
+  big.setPointSizeF(big.pointSizeF() * 1.4);
+  m_title->setFont(big);
+  layout->addWidget(m_title);
+
+  auto* form = new QFormLayout;
+  QLineEdit* name = AddEdit("fName", &Screen::fName, &Screen::OnNameExit);
+  form->addRow(Caption("Band Name:", name), name);
+  QLineEdit* comments = AddEdit("fComments", &Screen::fComments, nullptr);
+  form->addRow(Caption("Comments:", comments), comments);
+  QLineEdit* low = AddEdit("fLowFreqVal", &Screen::fLowFreqVal, &Screen::OnLowValueExit);
+  QComboBox* lowUnit = AddCombo("cbLowFreqType", &Screen::cbLowFreqType, &Screen::OnLowUnitExit);
+  lowUnit->setAccessibleName("Low frequency unit");
+  form->addRow(Caption("Low Frequency Cutoff:", low), Row(low, lowUnit));
+  QLineEdit* high = AddEdit("fHighFreqVal", &Screen::fHighFreqVal, &Screen::OnHighValueExit);
+  QComboBox* highUnit =
+      AddCombo("cbHighFreqType", &Screen::cbHighFreqType, &Screen::OnHighUnitExit);
+  highUnit->setAccessibleName("High frequency unit");
+  form->addRow(Caption("High Frequency Cutoff:", high), Row(high, highUnit));
+  layout->addLayout(form);
+
+  m_mErrors = new QPlainTextEdit(this);
+  m_mErrors->setObjectName("mErrors");
+  m_mErrors->setReadOnly(true);
+  m_mErrors->setStyleSheet("color: red;");
+  layout->addWidget(Caption("Error Messages:", m_mErrors));
+  layout->addWidget(m_mErrors, 1);
+
+  auto* buttons = new QHBoxLayout;
+  QPushButton* reset = AddButton("Button1", "R", &Screen::Button1, &Screen::Reset);
+  reset->setAccessibleName("Reset");
+  QPushButton* back = AddButton("Button2", "Back", &Screen::Button2, &Screen::Back);
+  QPushButton* save = AddButton("btnSave", "Save", &Screen::btnSave, &Screen::Save);
+  buttons->addWidget(reset);
+  buttons->addStretch(1);
+  buttons->addWidget(back);
+  buttons->addWidget(save);
+  layout->addLayout(buttons);
+
+  QWidget* order[] = {name, comments, low, lowUnit, high, highUnit, save, back, reset, m_mErrors};
+  for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
+  resize(480, 360);
+}
+
+QLineEdit* TBDForm::AddEdit(const char* name, EditState Screen::*state, Action exit) {
+  auto* edit = new QLineEdit(this);
+  edit->setObjectName(name);
+  edit->setValidator(new Latin1Validator(edit));
+  m_edits.emplace_back(edit, state);
+  if (exit) {
+    m_exits[edit] = exit;
+    edit->installEventFilter(this);
+    // Return runs the exit too ("editing done"); focus changes are the event filter's.
+    connect(edit, &QLineEdit::returnPressed, this, [this, edit] { RunExit(edit); });
+  }
+  return edit;
+}
+
+QComboBox* TBDForm::AddCombo(const char* name, ComboState Screen::*state, Action exit) {
+  auto* combo = new QComboBox(this);
+  combo->setObjectName(name);
+  combo->setEditable(true);
+  // Typed text is the logic's to resolve by its first letter: no new items, no completion.
+  combo->setInsertPolicy(QComboBox::NoInsert);
+  combo->setCompleter(nullptr);
+  combo->setValidator(new Latin1Validator(combo));
+  m_combos.emplace_back(combo, state);
+  m_exits[combo] = exit;
+  combo->installEventFilter(this);
+  connect(combo, &QComboBox::activated, this, [this, combo] { RunExit(combo); });
+  return combo;
+}
+
+QPushButton* TBDForm::AddButton(const char* name, const char* text, ButtonState Screen::*state,
+                                Action action) {
+  auto* button = new QPushButton(text, this);
+  button->setObjectName(name);
+  button->setAutoDefault(false);
+  m_buttons.emplace_back(button, state);
+  connect(button, &QPushButton::clicked, this, [this, action] { Run(action); });
+  return button;
+}
+
+QLabel* TBDForm::Caption(const char* text, QWidget* buddy) {
+  auto* label = new QLabel(text, this);
+  label->setBuddy(buddy);
+  return label;
+}
+
+void TBDForm::LoadFromLogic() {
+  m_closing = false;
+  Sync();
+  auto* name = findChild<QLineEdit*>("fName");
+  name->setFocus();
+  name->selectAll();
+}
+
+void TBDForm::Sync() {
+  setWindowTitle(L1(m_logic.caption));
+  m_title->setText(L1(m_logic.lTitle.caption));
+  for (auto [edit, state] : m_edits) SetEdit(edit, m_logic.*state);
+  for (auto [combo, state] : m_combos) {
+    const QSignalBlocker block(combo);
+    SetCombo(combo, m_logic.*state);
+  }
+  QString errors = L1(m_logic.mErrors.text);
+  errors.replace('\r', '\n');
+  if (errors.endsWith('\n')) errors.chop(1);
+  if (m_mErrors->toPlainText() != errors) m_mErrors->setPlainText(errors);
+  for (auto [button, state] : m_buttons) {
+    button->setEnabled((m_logic.*state).enabled);
+    button->setVisible((m_logic.*state).visible);
+  }
+}
+
+void TBDForm::CopyIn() {
+  for (auto [edit, state] : m_edits) (m_logic.*state).text = Latin1(edit->text());
+  for (auto [combo, state] : m_combos) CopyCombo(combo, m_logic.*state);
+}
+
+bool TBDForm::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::FocusOut) {
+    // Another window or a popup taking the focus is no leaving of the field.
+    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) RunExit(watched);
+  }
+  return ScreenView::eventFilter(watched, event);
+}
+
+void TBDForm::RunExit(QObject* field) {
+  const auto it = m_exits.find(field);
+  if (it == m_exits.end() || !it->second || m_busy || m_closing || !isVisible()) return;
+  m_busy = true;
+  CopyIn();
+  (m_logic.*(it->second))();
+  Sync();
+  m_busy = false;
+}
+
+void TBDForm::LeaveField() {
+  QWidget* focused = focusWidget();
+  // The line edit inside an editable box stands for the box.
+  if (focused != nullptr && !m_exits.count(focused)) focused = focused->parentWidget();
+  if (focused != nullptr) RunExit(focused);
+}
+
+void TBDForm::Run(Action action) {
+  if (m_busy || m_closing) return;
+  // "R" and Back drop what was typed: leaving the field first would only check it in vain.
+  if (action == &Screen::Save) LeaveField();
+  m_busy = true;
+  CopyIn();
+  (m_logic.*action)();
+  m_busy = false;
+  if (m_logic.closeRequested) {
+    m_closing = true;
+    QDialog::accept();
+    return;
+  }
+  Sync();
+}
+
+void TBDForm::reject() {
+  if (m_closing) return;
+  Run(&Screen::Back);
+}
+
+}  // namespace dk

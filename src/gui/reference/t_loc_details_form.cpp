@@ -1,0 +1,294 @@
+#include "reference/t_loc_details_form.h"
+
+#include <QFocusEvent>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QRegularExpressionValidator>
+#include <QVBoxLayout>
+#include <QValidator>
+
+namespace dk {
+
+namespace {
+
+QString L1(const std::string& text) {
+  return QString::fromLatin1(text.data(), static_cast<int>(text.size()));
+}
+
+std::string Latin1(const QString& text) { return text.toLatin1().toStdString(); }
+
+// Records keep Latin-1 texts: a character Latin-1 cannot hold cannot be typed, so that what the
+// field shows is what is stored.
+class Latin1Validator : public QValidator {
+ public:
+  using QValidator::QValidator;
+  State validate(QString& input, int&) const override {
+    for (QChar c : input)
+      if (c.unicode() > 0xFF) return Invalid;
+    return Acceptable;
+  }
+};
+
+void SetEdit(QLineEdit* edit, const EditState& state) {
+  // The length first: a longer stored text must not be cut by the old limit.
+  edit->setMaxLength(state.maxLength);
+  const QString text = L1(state.text);
+  if (edit->text() != text) edit->setText(text);
+  edit->setEnabled(state.enabled);
+  edit->setVisible(state.visible);
+}
+
+QLabel* Caption(const QString& text, QWidget* buddy) {
+  auto* label = new QLabel(text, buddy->parentWidget());
+  label->setBuddy(buddy);
+  return label;
+}
+
+}  // namespace
+
+TLocDetailsForm::TLocDetailsForm(LocationDetailsScreen& logic, QWidget* parent)
+    : ScreenView(parent), m_logic(logic) {
+  setObjectName("TLocDetailsForm");
+  setModal(true);
+  auto* layout = new QVBoxLayout(this);
+
+  m_title = new QLabel(this);
+  m_title->setObjectName("lTitle");
+  QFont big = m_title->font();
+  big.setBold(true);
+  big.setPointSizeF(big.pointSizeF() * 1.4);
+  m_title->setFont(big);
+  layout->addWidget(m_title);
+  layout->addLayout(BuildTexts());
+  layout->addLayout(BuildCoordinates());
+
+  m_mErrors = new QPlainTextEdit(this);
+  m_mErrors->setObjectName("mErrors");
+  m_mErrors->setReadOnly(true);
+  m_mErrors->setStyleSheet("color: red;");
+  layout->addWidget(Caption("Error Messages:", m_mErrors));
+  layout->addWidget(m_mErrors, 1);
+
+  auto* buttons = new QHBoxLayout;
+  QPushButton* reset = AddButton("Button3", "R", &Screen::Button3, &Screen::Reset);
+  reset->setAccessibleName("Reset");
+  QPushButton* back = AddButton("Button1", "Back", &Screen::Button1, &Screen::Back);
+  QPushButton* save = AddButton("Button2", "Save/Back", &Screen::Button2, &Screen::Save);
+  buttons->addWidget(reset);
+  buttons->addStretch(1);
+  buttons->addWidget(back);
+  buttons->addWidget(save);
+  layout->addLayout(buttons);
+
+  // The fields in reading order, then the buttons, the memo last.
+  QWidget* previous = nullptr;
+  for (auto [edit, state] : m_edits) {
+    if (edit->isReadOnly()) continue;
+    if (previous) setTabOrder(previous, edit);
+    previous = edit;
+    if (edit->objectName() == "fLatDeg" || edit->objectName() == "fLongDeg") {
+      QListWidget* list =
+          findChild<QListWidget*>(edit->objectName() == "fLatDeg" ? "ListBox1" : "ListBox2");
+      setTabOrder(previous, list);
+      previous = list;
+    }
+  }
+  for (QWidget* next : std::initializer_list<QWidget*>{save, back, reset, m_mErrors}) {
+    setTabOrder(previous, next);
+    previous = next;
+  }
+  resize(620, 560);
+}
+
+QLineEdit* TLocDetailsForm::AddEdit(const char* name, EditState Screen::*state, Action exit) {
+  auto* edit = new QLineEdit(this);
+  edit->setObjectName(name);
+  edit->setValidator(new Latin1Validator(edit));
+  m_edits.emplace_back(edit, state);
+  if (exit) {
+    m_exits[edit] = std::move(exit);
+    edit->installEventFilter(this);
+    // Return runs the exit too; focus changes are the event filter's.
+    connect(edit, &QLineEdit::returnPressed, this, [this, edit] { RunExit(edit); });
+  }
+  return edit;
+}
+
+QListWidget* TLocDetailsForm::AddHemisphereList(const char* name, ComboState Screen::*state,
+                                                Axis axis) {
+  auto* list = new QListWidget(this);
+  list->setObjectName(name);
+  for (const std::string& item : HemisphereItems(axis)) list->addItem(L1(item));
+  list->setSelectionMode(QAbstractItemView::SingleSelection);
+  list->setFixedHeight(list->sizeHintForRow(0) * 2 + 2 * list->frameWidth() + 4);
+  list->setMaximumWidth(list->sizeHintForColumn(0) + 2 * list->frameWidth() + 8);
+  m_lists.emplace_back(list, state);
+  connect(list, &QListWidget::currentRowChanged, this, [this, axis](int row) {
+    if (row < 0) return;
+    Run([this, axis] { m_logic.OnHemisphereChange(axis); });
+  });
+  return list;
+}
+
+QPushButton* TLocDetailsForm::AddButton(const char* name, const char* text,
+                                        ButtonState Screen::*state, void (Screen::*action)()) {
+  auto* button = new QPushButton(text, this);
+  button->setObjectName(name);
+  button->setAutoDefault(false);
+  m_buttons.emplace_back(button, state);
+  connect(button, &QPushButton::clicked, this,
+          [this, action] { Run([this, action] { (m_logic.*action)(); }); });
+  return button;
+}
+
+QLayout* TLocDetailsForm::BuildTexts() {
+  auto* form = new QFormLayout;
+  auto& s = m_logic;
+  const struct {
+    const char* name;
+    const char* caption;
+    EditState Screen::*state;
+    void (Screen::*exit)();
+  } fields[] = {
+      {"fName", "Location Name:", &Screen::fName, &Screen::OnNameExit},
+      {"fAddress1", "Address 1:", &Screen::fAddress1, &Screen::OnAddress1Exit},
+      {"fAddress2", "Address 2:", &Screen::fAddress2, &Screen::OnAddress2Exit},
+      {"fCity", "City:", &Screen::fCity, &Screen::OnCityExit},
+      {"fProvState", "Prov/State:", &Screen::fProvState, &Screen::OnProvStateExit},
+      {"fPostalZip", "Postal/Zip:", &Screen::fPostalZip, &Screen::OnPostalZipExit},
+      {"fCountry", "Country:", &Screen::fCountry, &Screen::OnCountryExit},
+  };
+  for (const auto& f : fields) {
+    QLineEdit* edit = AddEdit(f.name, f.state, [&s, exit = f.exit] { (s.*exit)(); });
+    form->addRow(Caption(f.caption, edit), edit);
+  }
+  return form;
+}
+
+QLayout* TLocDetailsForm::BuildCoordinates() {
+  auto* grid = new QGridLayout;
+  AddCoordinateRow(grid, 0, Axis::kLatitude);
+  AddCoordinateRow(grid, 1, Axis::kLongitude);
+  grid->setColumnStretch(8, 1);
+  return grid;
+}
+
+void TLocDetailsForm::AddCoordinateRow(QGridLayout* grid, int row, Axis axis) {
+  const bool lat = axis == Axis::kLatitude;
+  const QString axisName = lat ? "Latitude" : "Longitude";
+  auto& s = m_logic;
+  QLineEdit* degrees =
+      AddEdit(lat ? "fLatDeg" : "fLongDeg", lat ? &Screen::fLatDeg : &Screen::fLongDeg,
+              [&s, axis] { s.OnDegreesExit(axis); });
+  QListWidget* hemisphere = AddHemisphereList(lat ? "ListBox1" : "ListBox2",
+                                              lat ? &Screen::ListBox1 : &Screen::ListBox2, axis);
+  QLineEdit* minutes =
+      AddEdit(lat ? "fLatMin" : "fLongMin", lat ? &Screen::fLatMin : &Screen::fLongMin,
+              [&s, axis] { s.OnMinutesExit(axis); });
+  QLineEdit* seconds =
+      AddEdit(lat ? "fLatSec" : "fLongSec", lat ? &Screen::fLatSec : &Screen::fLongSec,
+              [&s, axis] { s.OnSecondsExit(axis); });
+  // Nothing reads the decimal field back: it only shows the position in degrees.
+  QLineEdit* decimal =
+      AddEdit(lat ? "fLatDec" : "fLongDec", lat ? &Screen::fLatDec : &Screen::fLongDec, {});
+  decimal->setReadOnly(true);
+  decimal->setFocusPolicy(Qt::ClickFocus);
+  const QRegularExpression digits("[0-9]*");
+  for (QLineEdit* whole : {degrees, minutes})
+    whole->setValidator(new QRegularExpressionValidator(digits, whole));
+  const int digit = fontMetrics().horizontalAdvance('0');
+  degrees->setMaximumWidth(digit * 6);
+  minutes->setMaximumWidth(digit * 5);
+  seconds->setMaximumWidth(digit * 10);
+  decimal->setMaximumWidth(digit * 14);
+  degrees->setAccessibleName(axisName + " degrees");
+  hemisphere->setAccessibleName(axisName + " hemisphere");
+  minutes->setAccessibleName(axisName + " minutes");
+  seconds->setAccessibleName(axisName + " seconds");
+  decimal->setAccessibleName(axisName + " decimal degrees");
+  int column = 0;
+  grid->addWidget(Caption(axisName + ":", degrees), row, column++);
+  for (QWidget* w : std::initializer_list<QWidget*>{degrees, hemisphere, minutes, seconds})
+    grid->addWidget(w, row, column++);
+  grid->addWidget(new QLabel("OR", this), row, column++);
+  grid->addWidget(decimal, row, column++);
+  grid->addWidget(new QLabel(lat ? "(S is negative)" : "(W is negative)", this), row, column++);
+}
+
+void TLocDetailsForm::LoadFromLogic() {
+  m_closing = false;
+  m_busy = false;
+  Sync();
+  auto* name = findChild<QLineEdit*>("fName");
+  name->setFocus();
+  name->selectAll();
+}
+
+void TLocDetailsForm::Sync() {
+  setWindowTitle(L1(m_logic.caption));
+  m_title->setText(L1(m_logic.lTitle.caption));
+  for (auto [edit, state] : m_edits) SetEdit(edit, m_logic.*state);
+  for (auto [list, state] : m_lists) {
+    const QSignalBlocker block(list);
+    const ComboState& box = m_logic.*state;
+    list->setCurrentRow(box.itemIndex >= 0 && box.itemIndex < list->count() ? box.itemIndex : 0);
+  }
+  QString errors = L1(m_logic.mErrors.text);
+  errors.replace('\r', '\n');
+  if (errors.endsWith('\n')) errors.chop(1);
+  if (m_mErrors->toPlainText() != errors) m_mErrors->setPlainText(errors);
+  for (auto [button, state] : m_buttons) {
+    button->setEnabled((m_logic.*state).enabled);
+    button->setVisible((m_logic.*state).visible);
+  }
+}
+
+void TLocDetailsForm::CopyIn() {
+  for (auto [edit, state] : m_edits) (m_logic.*state).text = Latin1(edit->text());
+  for (auto [list, state] : m_lists) (m_logic.*state).Select(list->currentRow());
+}
+
+bool TLocDetailsForm::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::FocusOut) {
+    // Another window or a popup taking the focus is no leaving of the field.
+    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) RunExit(watched);
+  }
+  return ScreenView::eventFilter(watched, event);
+}
+
+void TLocDetailsForm::RunExit(QObject* field) {
+  const auto it = m_exits.find(field);
+  if (it == m_exits.end() || !it->second || m_busy || m_closing || !isVisible()) return;
+  m_busy = true;
+  CopyIn();
+  it->second();
+  Sync();
+  m_busy = false;
+}
+
+void TLocDetailsForm::LeaveField() {
+  if (QWidget* focused = focusWidget()) RunExit(focused);
+}
+
+void TLocDetailsForm::Run(const Action& action) {
+  if (m_busy || m_closing) return;
+  LeaveField();
+  m_busy = true;
+  CopyIn();
+  action();
+  m_busy = false;
+  if (m_logic.closeRequested) {
+    m_closing = true;
+    QDialog::accept();
+    return;
+  }
+  Sync();
+}
+
+void TLocDetailsForm::reject() {
+  if (m_closing) return;
+  Run([this] { m_logic.Back(); });
+}
+
+}  // namespace dk

@@ -1,0 +1,636 @@
+// The Locations Manager and Location Details logic on a real store, with a scripted host playing
+// the operator in the message boxes and in the details screen.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+#include "fake_host.h"
+#include "reference/location_details_screen.h"
+#include "reference/locations_manager_screen.h"
+#include "settings/operator_settings.h"
+#include "store_fixture.h"
+
+namespace dk::test {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+using ::testing::Not;
+
+using Row = std::vector<std::string>;
+using Screen = LocationDetailsScreen;
+
+class LocationsScreensTest : public StoreFixture {
+ protected:
+  void SetUp() override {
+    StoreFixture::SetUp();
+    details = std::make_unique<LocationDetailsScreen>(*ctx, host);
+    manager = std::make_unique<LocationsManagerScreen>(*ctx, host, *details);
+  }
+  int32_t AddPlace(const std::string& name, const std::string& latitude = "045N0000.0000",
+                   const std::string& longitude = "075W0000.0000", const std::string& city = "C") {
+    LocationRec r;
+    r.name = name;
+    r.city = city;
+    r.country = "Canada";
+    r.latitude = latitude;
+    r.longitude = longitude;
+    EXPECT_GT(db().Save(Instance::kMain, r), 0);
+    return r.locId;
+  }
+  int32_t AddStationAt(const std::string& latitude, const std::string& longitude,
+                       const std::string& call) {
+    StationRec s = MakeStation(1010000, call);
+    s.latitude = latitude;
+    s.longitude = longitude;
+    EXPECT_GT(db().Save(Instance::kMain, s), 0);
+    return s.stationId;
+  }
+  int32_t AddReportWithDistance(int32_t stationId, int32_t locId, int32_t distance) {
+    const int32_t id = AddReport(stationId, "2026-01-01 10:00", locId);
+    ReceptionReportRec r = Stored<ReceptionReportRec>(id);
+    r.distance = distance;
+    EXPECT_EQ(db().Save(Instance::kMain, r), 0);
+    return id;
+  }
+  // Every field of the details screen typed and left in turn, as the operator fills it in.
+  void Fill(const std::string& name, const std::string& city, const std::string& country) {
+    details->fName.text = name;
+    details->OnNameExit();
+    details->fCity.text = city;
+    details->OnCityExit();
+    details->fCountry.text = country;
+    details->OnCountryExit();
+  }
+  void Type(Axis axis, const std::string& degrees, int hemisphere, const std::string& minutes,
+            const std::string& seconds) {
+    const bool lat = axis == Axis::kLatitude;
+    (lat ? details->fLatDeg : details->fLongDeg).text = degrees;
+    details->OnDegreesExit(axis);
+    (lat ? details->ListBox1 : details->ListBox2).Select(hemisphere);
+    details->OnHemisphereChange(axis);
+    (lat ? details->fLatMin : details->fLongMin).text = minutes;
+    details->OnMinutesExit(axis);
+    (lat ? details->fLatSec : details->fLongSec).text = seconds;
+    details->OnSecondsExit(axis);
+  }
+  void SetQuota(const std::string& line) { ctx->Properties().ParseLines({line}, ctx->Log()); }
+  OperatorRec OperatorOnDisk() {
+    OperatorRec rec;
+    EXPECT_EQ(LoadOperatorSettings(dir.Path() / "Data", rec, ctx->Log()), kOperatorOk);
+    return rec;
+  }
+
+  FakeHost host;
+  std::unique_ptr<LocationDetailsScreen> details;
+  std::unique_ptr<LocationsManagerScreen> manager;
+};
+
+// ---- the list -----------------------------------------------------------------------------------
+
+TEST_F(LocationsScreensTest, AnEmptyStoreShowsThePlaceholderAndEditDeleteDefaultDoNothing) {
+  manager->Activate();
+  EXPECT_EQ(manager->lNoLocs.caption, "0 locations on Record");
+  EXPECT_THAT(manager->StringGrid1.headers, ElementsAre("#", "Location Name", "City", "Prov/State",
+                                                        "Country", "Latitude", "Longitude"));
+  EXPECT_THAT(manager->StringGrid1.rows,
+              ElementsAre(Row{"No", "Locations", "Defined", "", "", "", ""}));
+  const auto before = Snapshot();
+  manager->Edit();
+  manager->Delete();
+  manager->Default();
+  EXPECT_THAT(host.shown, IsEmpty());
+  EXPECT_THAT(host.questions, IsEmpty());
+  EXPECT_THAT(host.informations, IsEmpty());
+  EXPECT_EQ(op().defaultLocId, 0);
+  EXPECT_EQ(Snapshot(), before);
+  for (const char* line : {"DEBUG: Edit", "DEBUG: Delete", "DEBUG: Default"})
+    EXPECT_THAT(DebugLog(), HasSubstr(line));
+}
+
+TEST_F(LocationsScreensTest, TheListIsInNameOrderWithTheDefaultRowMarked) {
+  const int32_t zulu = AddPlace("Zulu", "045N3012.3456", "075W0000.0000", "Ottawa");
+  const int32_t gone = AddPlace("Mike");
+  const int32_t alpha = AddPlace("alpha");  // lower case sorts after upper case
+  const int32_t bravo = AddPlace("Bravo");
+  ASSERT_EQ(db().Delete<LocationRec>(gone), 0);
+  ASSERT_EQ(op().defaultLocId, zulu);  // the first location stored became the default
+  manager->Activate();
+  EXPECT_EQ(manager->lNoLocs.caption, "3 locations on Record");
+  ASSERT_EQ(manager->StringGrid1.rows.size(), 3u);
+  EXPECT_EQ(manager->StringGrid1.rows[0][1], "Bravo");
+  EXPECT_EQ(manager->StringGrid1.rows[1], (Row{std::to_string(zulu), "Zulu", "Ottawa", "", "Canada",
+                                               "045N3012.3456", "075W0000.0000"}));
+  EXPECT_EQ(manager->StringGrid1.rows[2][0], std::to_string(alpha));
+  EXPECT_EQ(manager->List()[0].recNo, 4);  // the slot number travels with the copy
+  EXPECT_FALSE(manager->IsDefaultRow(1));
+  EXPECT_TRUE(manager->IsDefaultRow(2));
+  EXPECT_FALSE(manager->IsDefaultRow(3));
+
+  manager->StringGrid1.selectedRow = 1;
+  manager->Default();
+  EXPECT_EQ(op().defaultLocId, bravo);
+  EXPECT_EQ(OperatorOnDisk().defaultLocId, bravo);
+  EXPECT_TRUE(manager->IsDefaultRow(1));
+  EXPECT_FALSE(manager->IsDefaultRow(2));
+}
+
+// ---- Add and the quota --------------------------------------------------------------------------
+
+TEST_F(LocationsScreensTest, AddStoresTheLocationTypedInTheDetailsAndMakesItTheDefault) {
+  manager->Activate();
+  host.onShow[ScreenId::kLocationDetails] = [this] {
+    EXPECT_EQ(details->caption, "Add Location");
+    // A new location starts at 0 degrees; the sign follows the hemisphere, also for zero.
+    EXPECT_EQ(details->fLatDeg.text, "000");
+    EXPECT_EQ(details->ListBox1.itemIndex, 0);
+    EXPECT_EQ(details->fLatSec.text, "00.0000");
+    EXPECT_EQ(details->fLatDec.text, "000.000000");
+    EXPECT_EQ(details->ListBox2.text, "W - West");
+    EXPECT_EQ(details->fLongDec.text, "-000.000000");
+    Fill("Cabin", "Wakefield", "Canada");
+    Type(Axis::kLatitude, "45", 0, "38", "7");
+    Type(Axis::kLongitude, "75", 0, "55", "30.5");
+    details->Save();
+  };
+  manager->Add();
+  EXPECT_THAT(host.shown, ElementsAre(ScreenId::kLocationDetails));
+  ASSERT_TRUE(details->closeRequested);
+  const int32_t id = details->Buffer().locId;
+  ASSERT_GT(id, 0);
+  const LocationRec stored = Stored<LocationRec>(id);
+  EXPECT_EQ(stored.name, "Cabin");
+  EXPECT_EQ(stored.latitude, "045N3807.0000");
+  EXPECT_EQ(stored.longitude, "075W5530.5000");
+  EXPECT_EQ(stored.oldId, 0);
+  EXPECT_EQ(op().defaultLocId, id);
+  EXPECT_EQ(manager->lNoLocs.caption, "1 locations on Record");
+  EXPECT_EQ(manager->StringGrid1.selectedRow, 1);
+  EXPECT_TRUE(manager->IsDefaultRow(1));
+  EXPECT_THAT(DebugLog(), HasSubstr("ANNOUNCE: Entering procedure TLDF.Button2Click()"));
+  EXPECT_THAT(DebugLog(), HasSubstr("ANNOUNCE: Exiting procedure TLDF.Button2Click()"));
+}
+
+TEST_F(LocationsScreensTest, TheQuotaComesFromThePropertiesAndNeverExceedsTheTable) {
+  struct Case {
+    const char* line;
+    int32_t quota;
+  } cases[] = {
+      {nullptr, 255},
+      {"maximumLocations=3", 3},
+      {"maximumLocations=1000", 255},
+      {"maximumLocations=-1", 0},
+  };
+  for (const Case& c : cases) {
+    ctx->Properties().Clear();
+    if (c.line) SetQuota(c.line);
+    EXPECT_EQ(manager->Quota(), c.quota) << (c.line ? c.line : "absent");
+  }
+}
+
+TEST_F(LocationsScreensTest, ADeletedLocationsSlotKeepsCountingTowardsTheQuota) {
+  SetQuota("maximumLocations=2");
+  AddPlace("Home");
+  ASSERT_EQ(db().Delete<LocationRec>(AddPlace("Car")), 0);
+  manager->Activate();
+  EXPECT_EQ(manager->List().size(), 1u);
+  manager->Add();
+  EXPECT_THAT(host.quotaNotices, ElementsAre("Reached maximum (2) of Locations."));
+  EXPECT_THAT(host.shown, IsEmpty());
+  EXPECT_EQ(db().Locations().SlotsUsed(), 2);
+}
+
+// ---- Delete -------------------------------------------------------------------------------------
+
+TEST_F(LocationsScreensTest, ALocationUsedByALiveReportIsNeverDeleted) {
+  const int32_t id = AddPlace("Home");
+  const int32_t station = AddStation(1010000, "WINS");
+  const int32_t deletedReport = AddReport(station, "2026-01-01 10:00", id);
+  const int32_t liveReport = AddReport(station, "2026-01-02 10:00", id);
+  manager->Activate();
+  host.yesNoAnswers = {true};
+  manager->Delete();
+  ASSERT_EQ(host.informations.size(), 1u);
+  EXPECT_EQ(host.informations[0].text,
+            "Cannot delete this Location, as it is used in active Reception Reports");
+  EXPECT_THAT(host.questions, IsEmpty());
+  EXPECT_GT(db().Locations().Find(id), 0);
+
+  // A deleted report holds nothing; a log entry never blocks and loses its link.
+  ASSERT_EQ(db().Delete<ReceptionReportRec>(deletedReport), 0);
+  ASSERT_EQ(db().Delete<ReceptionReportRec>(liveReport), 0);
+  const int32_t entry = AddLogEntry("2026-01-03 10:00", id);
+  manager->Delete();
+  ASSERT_EQ(host.questions.size(), 1u);
+  EXPECT_EQ(host.questions[0].caption, "Delete?");
+  EXPECT_EQ(host.questions[0].text, "Are you sure you want to delete Home?");
+  EXPECT_LT(db().Locations().Find(id), 0);
+  EXPECT_EQ(Stored<LogEntryRec>(entry).locId, 0);
+  EXPECT_THAT(manager->StringGrid1.rows,
+              ElementsAre(Row{"No", "Locations", "Defined", "", "", "", ""}));
+}
+
+TEST_F(LocationsScreensTest, DeletingTheDefaultMovesItToTheLocationInTheFirstSlotOrToNone) {
+  struct Case {
+    const char* name;
+    int defaultSlot;  // the default before, by slot
+    int deleteSlot;
+    bool firstSlotFree;
+    int expectedSlot;  // 0 for no default
+  } cases[] = {
+      {"the default goes, slot 1 is live", 3, 3, false, 1},
+      {"the default in slot 1 goes", 1, 1, false, 0},
+      {"the default goes, slot 1 is free", 3, 3, true, 0},
+      {"another location goes", 2, 3, false, 2},
+  };
+  for (const Case& c : cases) {
+    db().Empty<LocationRec>();  // slots are used from the first again
+    const std::vector<int32_t> ids = {AddPlace("A"), AddPlace("B"), AddPlace("C")};
+    if (c.firstSlotFree) {
+      ASSERT_EQ(db().Delete<LocationRec>(ids[0]), 0);
+    }
+    op().defaultLocId = static_cast<uint16_t>(ids[static_cast<size_t>(c.defaultSlot - 1)]);
+    manager->Activate();
+    const std::string name(1, static_cast<char>('A' + c.deleteSlot - 1));
+    for (int row = 1; row <= static_cast<int>(manager->List().size()); ++row)
+      if (manager->List()[static_cast<size_t>(row - 1)].name == name)
+        manager->StringGrid1.selectedRow = row;
+    host.yesNoAnswers = {true};
+    manager->Delete();
+    const int32_t expected = c.expectedSlot ? ids[static_cast<size_t>(c.expectedSlot - 1)] : 0;
+    EXPECT_EQ(op().defaultLocId, expected) << c.name;
+    EXPECT_EQ(OperatorOnDisk().defaultLocId, expected) << c.name;
+  }
+}
+
+TEST_F(LocationsScreensTest, DeletingTheOnlyLocationLeavesNoDefault) {
+  AddPlace("Home");
+  manager->Activate();
+  host.yesNoAnswers = {false, true};
+  manager->Delete();
+  EXPECT_EQ(db().Locations().RecordCount(), 1);
+  manager->Delete();
+  EXPECT_EQ(db().Locations().RecordCount(), 0);
+  EXPECT_EQ(op().defaultLocId, 0);
+  EXPECT_TRUE(manager->StringGrid1.selectedRow < 1);
+}
+
+// ---- Location Details: the text fields ---------------------------------------------------------
+
+TEST_F(LocationsScreensTest, TheNameMustBeFilledAndUnlikeEveryOtherLocationsName) {
+  const int32_t own = AddPlace("Home");
+  AddPlace("Cabin");
+  ASSERT_EQ(db().Delete<LocationRec>(AddPlace("Old Car")), 0);
+  struct Case {
+    int32_t editing;  // 0 for a new location
+    const char* text;
+    std::string_view message;  // empty when accepted
+  } cases[] = {
+      {0, "", Screen::kBlankName},
+      {0, "   ", Screen::kBlankName},
+      {0, "Cabin", Screen::kNameExists},
+      {0, " Cabin ", Screen::kNameExists},
+      {0, "cabin", ""},  // letter case counts
+      {0, "Home", Screen::kNameExists},
+      {own, "Home", ""},                    // keeping its own name
+      {own, "Cabin", Screen::kNameExists},  // renaming to another location's name
+      {0, "Old Car", ""},                   // a deleted location holds no name
+  };
+  for (const Case& c : cases) {
+    details->Load(c.editing ? Stored<LocationRec>(c.editing) : Screen::NewLocation(), "x");
+    details->fName.text = c.text;
+    details->OnNameExit();
+    EXPECT_EQ(details->mErrors.text, c.message) << "'" << c.text << "'";
+    EXPECT_EQ(details->Button2.enabled, c.message.empty()) << c.text;
+  }
+}
+
+TEST_F(LocationsScreensTest, CityAndCountryMustNotBeBlankAndLeavingATextFieldNotesAChange) {
+  details->Load(Stored<LocationRec>(AddPlace("Home")), "Edit Location");
+  details->fCity.text = " ";
+  details->OnCityExit();
+  details->fCountry.text = "";
+  details->OnCountryExit();
+  EXPECT_EQ(details->mErrors.text,
+            "Please enter a name for the city\rCountry cannot be left blank\r");
+  EXPECT_TRUE(details->Changed());
+  details->Load(Stored<LocationRec>(1), "Edit Location");
+  details->fPostalZip.text = "K1A 0A6";
+  EXPECT_FALSE(details->Changed());
+  details->OnPostalZipExit();
+  EXPECT_TRUE(details->Changed());
+  details->Load(Stored<LocationRec>(1), "Edit Location");
+  details->fLatDeg.text = "46";  // coordinates do not set the flag
+  details->OnDegreesExit(Axis::kLatitude);
+  EXPECT_FALSE(details->Changed());
+}
+
+// ---- Location Details: the coordinate fields ----------------------------------------------------
+
+TEST_F(LocationsScreensTest, CoordinateFieldsAreRewrittenOrRefusedWithTheirOwnMessages) {
+  enum Field { kDeg, kMin, kSec };
+  struct Case {
+    Axis axis;
+    Field field;
+    const char* text;
+    const char* shown;         // the field afterwards
+    std::string_view message;  // empty when accepted
+  } cases[] = {
+      {Axis::kLatitude, kDeg, "5", "005", ""},
+      {Axis::kLatitude, kDeg, "90", "090", ""},
+      {Axis::kLatitude, kDeg, "91", "91", Screen::kLatDegrees.range},
+      {Axis::kLatitude, kDeg, "", "", Screen::kLatDegrees.blank},
+      {Axis::kLongitude, kDeg, "180", "180", ""},
+      {Axis::kLongitude, kDeg, "181", "181", Screen::kLongDegrees.range},
+      {Axis::kLatitude, kMin, "7", "07", ""},
+      {Axis::kLatitude, kMin, "60", "60", Screen::kLatMinutes.range},
+      {Axis::kLongitude, kMin, "", "", Screen::kLongMinutes.blank},
+      {Axis::kLatitude, kSec, "7", "07.0000", ""},
+      {Axis::kLatitude, kSec, "5.5", "05.5000", ""},
+      {Axis::kLatitude, kSec, "59.9999", "59.9999", ""},
+      {Axis::kLatitude, kSec, "60", "60", Screen::kLatSeconds.range},
+      {Axis::kLatitude, kSec, "x", "x", Screen::kLatSeconds.range},
+      {Axis::kLatitude, kSec, "", "", Screen::kLatSeconds.blank},
+      {Axis::kLongitude, kSec, "60", "60", Screen::kLongSeconds.range},
+      {Axis::kLongitude, kSec, " ", " ", Screen::kLongSeconds.blank},
+  };
+  for (const Case& c : cases) {
+    details->Load(Screen::NewLocation(), "Add Location");
+    const bool lat = c.axis == Axis::kLatitude;
+    EditState& field = c.field == kDeg   ? (lat ? details->fLatDeg : details->fLongDeg)
+                       : c.field == kMin ? (lat ? details->fLatMin : details->fLongMin)
+                                         : (lat ? details->fLatSec : details->fLongSec);
+    field.text = c.text;
+    if (c.field == kDeg) details->OnDegreesExit(c.axis);
+    if (c.field == kMin) details->OnMinutesExit(c.axis);
+    if (c.field == kSec) details->OnSecondsExit(c.axis);
+    EXPECT_EQ(field.text, c.shown) << c.text;
+    EXPECT_EQ(details->mErrors.text, c.message) << c.text;
+  }
+  EXPECT_EQ(Screen::kLatSeconds.blank, "Latitude Seoonds must not be blank\r");
+}
+
+TEST_F(LocationsScreensTest, ABlankFieldPostsOnlyItsBlankMessageAndAValidOneLiftsBoth) {
+  details->Load(Screen::NewLocation(), "Add Location");
+  details->fLatDeg.text = "95";
+  details->OnDegreesExit(Axis::kLatitude);
+  details->fLatDeg.text = "";
+  details->OnDegreesExit(Axis::kLatitude);
+  EXPECT_EQ(details->Errors().Messages(),
+            (std::vector<std::string>{std::string(Screen::kLatDegrees.range),
+                                      std::string(Screen::kLatDegrees.blank)}));
+  details->fLatDeg.text = "45";
+  details->OnDegreesExit(Axis::kLatitude);
+  EXPECT_EQ(details->ErrorCount(), 0);
+  EXPECT_TRUE(details->Button2.enabled);
+}
+
+TEST_F(LocationsScreensTest, TheDecimalFieldShowsTheCoordinateTextInDegrees) {
+  struct Case {
+    const char* text;
+    const char* shown;
+  } cases[] = {
+      {"045N3012.3456", "045.503429"},
+      {"045S3012.3456", "-045.503429"},
+      {"075W1500.0000", "-075.250000"},
+      {"075E1500.0000", "075.250000"},
+      {"000N0000.0000", "000.000000"},
+      {"000W0000.0000", "-000.000000"},
+      {"-045N3012.3456", "-045.503429"},
+      {"", "000.000000"},
+      {"045", "000.000000"},
+      {"045X3012.3456", "000.000000"},
+      {"012S0030.0000", "-012.008333"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(LocationDecimalText(c.text), c.shown) << c.text;
+  EXPECT_DOUBLE_EQ(LocationDegrees("045S3000.0000"), -45.5);
+  EXPECT_DOUBLE_EQ(LocationDegrees("045Q3000.0000"), 0.0);
+}
+
+TEST_F(LocationsScreensTest, ShowingALocationSplitsItsCoordinatesIntoTheFields) {
+  LocationRec rec = Screen::NewLocation();
+  rec.latitude = "045S3012.3456";
+  rec.longitude = "-075W1500.0000";
+  details->Load(rec, "Edit Location");
+  EXPECT_EQ(details->fLatDeg.text, "045");
+  EXPECT_EQ(details->ListBox1.text, "S - South");
+  EXPECT_EQ(details->fLatMin.text, "30");
+  EXPECT_EQ(details->fLatSec.text, "12.3456");
+  EXPECT_EQ(details->fLatDec.text, "-045.503429");
+  EXPECT_EQ(details->fLongDeg.text, "075");
+  EXPECT_EQ(details->ListBox2.text, "W - West");
+  EXPECT_EQ(details->fLongDec.text, "-075.250000");
+  // Choosing North and leaving a field both show the new value at once.
+  details->ListBox1.Select(0);
+  details->OnHemisphereChange(Axis::kLatitude);
+  EXPECT_EQ(details->fLatDec.text, "045.503429");
+  details->fLongDeg.text = "76";
+  details->OnDegreesExit(Axis::kLongitude);
+  EXPECT_EQ(details->fLongDec.text, "-076.250000");
+  EXPECT_EQ(details->ComposedLongitude(), "076W1500.0000");
+}
+
+// ---- Location Details: Save ---------------------------------------------------------------------
+
+TEST_F(LocationsScreensTest, SaveReChecksEachAxisInOrderAndStopsAtItsFirstFailure) {
+  details->Load(Screen::NewLocation(), "Add Location");
+  Fill("Home", "Ottawa", "Canada");
+  details->fLatDeg.text = "";
+  details->fLatMin.text = "";  // not complained of: the latitude stops at its degrees
+  details->fLongDeg.text = "5";
+  details->fLongMin.text = "75";
+  details->fLongSec.text = "";
+  const auto before = Snapshot();
+  details->Save();
+  EXPECT_FALSE(details->closeRequested);
+  EXPECT_EQ(details->mErrors.text,
+            "Latitude Degrees must not be blank.\r"
+            "Longitude Minutes must be an integer in the range of 00-59\r");
+  EXPECT_EQ(details->fLongDeg.text, "005");  // a passing field is rewritten
+  EXPECT_EQ(Snapshot(), before);
+  EXPECT_THAT(DebugLog(), HasSubstr("WARNING: Error!"));
+  EXPECT_THAT(DebugLog(), HasSubstr("ANNOUNCE: Exiting procedure TLDF.Button2Click()"));
+
+  // Putting the fields right with their exits brings "Save/Back" back.
+  Type(Axis::kLatitude, "45", 0, "0", "0");
+  details->fLongMin.text = "15";
+  details->OnMinutesExit(Axis::kLongitude);
+  EXPECT_TRUE(details->Button2.enabled);
+  details->Save();
+  EXPECT_EQ(details->mErrors.text,
+            "Longitude Seconds must be a decimal value in the range of "
+            "0.0 - 59.9999\r");
+  details->fLongSec.text = "1";
+  details->OnSecondsExit(Axis::kLongitude);
+  details->Save();
+  ASSERT_TRUE(details->closeRequested);
+  const LocationRec stored = Stored<LocationRec>(details->Buffer().locId);
+  EXPECT_EQ(stored.latitude, "045N0000.0000");
+  EXPECT_EQ(stored.longitude, "005W1501.0000");
+}
+
+TEST_F(LocationsScreensTest, SaveStoresTheTextsTrimmedAndCutToTheirCapacities) {
+  LocationRec imported = Screen::NewLocation();
+  imported.oldId = 77;
+  details->Load(imported, "Add Location");
+  Fill(std::string(35, 'n'), "  Ottawa  ", std::string(25, 'c'));
+  details->fAddress1.text = std::string(45, 'a');
+  details->fProvState.text = "Ontario Province";
+  details->fPostalZip.text = " K1A 0A6 ";
+  details->Save();
+  ASSERT_TRUE(details->closeRequested);
+  const LocationRec stored = Stored<LocationRec>(details->Buffer().locId);
+  EXPECT_EQ(stored.name, std::string(30, 'n'));
+  EXPECT_EQ(stored.city, "Ottawa");
+  EXPECT_EQ(stored.country, std::string(20, 'c'));
+  EXPECT_EQ(stored.address1, std::string(40, 'a'));
+  EXPECT_EQ(stored.provState, "Ontario Pr");
+  EXPECT_EQ(stored.postalZip, "K1A 0A6");
+  EXPECT_EQ(stored.oldId, 0);
+  EXPECT_EQ(details->Snapshot(), stored);
+  EXPECT_FALSE(details->Changed());
+}
+
+TEST_F(LocationsScreensTest, ANewLocationWithAStoredLocationsNameIsRefused) {
+  const int32_t home = AddPlace("Home");
+  details->Load(Screen::NewLocation(), "Add Location");
+  Fill("Home", "Ottawa", "Canada");
+  details->Save();
+  EXPECT_FALSE(details->closeRequested);
+  EXPECT_EQ(details->mErrors.text, "Name already exists.\r");
+  EXPECT_EQ(db().Locations().RecordCount(), 1);
+
+  // A buffer that never was in a slot is new whatever identifier it carries: the last check
+  // before writing refuses the name and the refusal stands until the screen is shown again.
+  LocationRec unstored = Stored<LocationRec>(home);
+  unstored.recNo = 0;
+  details->Load(unstored, "Add Location");
+  details->Save();
+  EXPECT_FALSE(details->closeRequested);
+  EXPECT_EQ(details->mErrors.text, "Error: Duplicate Location Name found.\r");
+  EXPECT_THAT(DebugLog(), HasSubstr("WARNING: Error: Duplicate found"));
+  details->fName.text = "Home Two";
+  details->OnNameExit();
+  EXPECT_FALSE(details->Button2.enabled);
+  details->Reset();
+  EXPECT_TRUE(details->Button2.enabled);
+  EXPECT_EQ(db().Locations().RecordCount(), 1);
+}
+
+TEST_F(LocationsScreensTest, AMovedLocationsReportsGetNewDistancesAndARenameReachesEveryCopy) {
+  const int32_t home = AddPlace("Home", "046N0000.0000", "075W0000.0000");
+  const int32_t other = AddPlace("Other", "046N0000.0000", "075W0000.0000");
+  const int32_t near = AddStationAt("045N0000.0000", "075W0000.0000", "NEAR");
+  const int32_t nowhere = AddStationAt("000N0000.0000", "000E0000.0000", "ZERO");
+  const int32_t r1 = AddReportWithDistance(near, home, 111);
+  const int32_t r2 = AddReportWithDistance(nowhere, home, 99);
+  const int32_t r3 = AddReportWithDistance(9999, home, 111);  // its station cannot be found
+  const int32_t r4 = AddReportWithDistance(near, other, 111);
+  const int32_t entry = AddLogEntry("2026-01-03 10:00", home);
+
+  manager->Activate();
+  host.onShow[ScreenId::kLocationDetails] = [this] {
+    details->fName.text = "Home Base";
+    details->OnNameExit();
+    Type(Axis::kLatitude, "47", 0, "00", "0");
+    details->Save();
+  };
+  manager->Edit();  // "Home" is the first row
+  ASSERT_TRUE(details->closeRequested);
+  EXPECT_EQ(Stored<LocationRec>(home).latitude, "047N0000.0000");
+  EXPECT_EQ(Stored<ReceptionReportRec>(r1).distance, 222);
+  EXPECT_EQ(Stored<ReceptionReportRec>(r2).distance, 0);
+  EXPECT_EQ(Stored<ReceptionReportRec>(r3).distance, 111);
+  EXPECT_EQ(Stored<ReceptionReportRec>(r4).distance, 111);
+  for (int32_t r : {r1, r2, r3}) EXPECT_EQ(Stored<ReceptionReportRec>(r).location, "Home Base");
+  EXPECT_EQ(Stored<ReceptionReportRec>(r4).location, "Other");
+  EXPECT_EQ(Stored<LogEntryRec>(entry).location, "Home Base");
+  EXPECT_FALSE(ctx->Index().DeferredSaving());
+  EXPECT_EQ(manager->StringGrid1.rows[0][1], "Home Base");
+
+  // What was written survives a restart: record files and index files agree.
+  Restart();
+  EXPECT_EQ(Stored<ReceptionReportRec>(r1).distance, 222);
+  EXPECT_EQ(Stored<ReceptionReportRec>(r1).location, "Home Base");
+  EXPECT_THAT(report.problems, IsEmpty());
+  EXPECT_EQ(other, Stored<LocationRec>(other).locId);
+}
+
+TEST_F(LocationsScreensTest, SavingWithoutAMoveLeavesTheDistancesAsTheyAre) {
+  const int32_t home = AddPlace("Home", "046N0000.0000", "075W0000.0000");
+  const int32_t station = AddStationAt("045N0000.0000", "075W0000.0000", "NEAR");
+  const int32_t r = AddReportWithDistance(station, home, 5);  // not what the positions give
+  details->Load(Stored<LocationRec>(home), "Edit Location");
+  details->fCity.text = "Elsewhere";
+  details->OnCityExit();
+  details->Save();
+  ASSERT_TRUE(details->closeRequested);
+  EXPECT_EQ(Stored<ReceptionReportRec>(r).distance, 5);
+  EXPECT_EQ(Stored<LocationRec>(home).city, "Elsewhere");
+}
+
+// ---- Location Details: Back and "R" -------------------------------------------------------------
+
+TEST_F(LocationsScreensTest, BackAsksOnlyWhenSomethingWasChanged) {
+  const LocationRec stored = Stored<LocationRec>(AddPlace("Home"));
+  details->Load(stored, "Edit Location");
+  details->Back();
+  EXPECT_TRUE(details->closeRequested);
+  EXPECT_THAT(host.questions, IsEmpty());
+
+  struct Change {
+    const char* what;
+    std::function<void()> make;
+  } changes[] = {
+      {"a field left",
+       [this] {
+         details->fAddress2.text = "Unit 2";
+         details->OnAddress2Exit();
+       }},
+      {"a field typed in", [this] { details->fName.text = "Home Two"; }},
+      {"a coordinate", [this] { details->ListBox2.Select(1); }},
+  };
+  for (const Change& change : changes) {
+    details->Load(stored, "Edit Location");
+    change.make();
+    host = FakeHost{};
+    host.yesNoAnswers = {false, true};
+    details->Back();
+    EXPECT_FALSE(details->closeRequested) << change.what;
+    ASSERT_EQ(host.questions.size(), 1u) << change.what;
+    EXPECT_EQ(host.questions[0].caption, "Abandon?");
+    EXPECT_EQ(host.questions[0].text, "Abandon changes?");
+    details->Back();
+    EXPECT_TRUE(details->closeRequested) << change.what;
+  }
+  EXPECT_EQ(Stored<LocationRec>(stored.locId), stored);
+  EXPECT_THAT(DebugLog(), HasSubstr("DEBUG: Back"));
+}
+
+TEST_F(LocationsScreensTest, RShowsTheEditBufferAgainWithAnEmptyErrorList) {
+  const LocationRec stored = Stored<LocationRec>(AddPlace("Home", "045N3012.3456"));
+  details->Load(stored, "Edit Location");
+  details->fName.text = "";
+  details->OnNameExit();
+  details->fLatSec.text = "61";
+  details->OnSecondsExit(Axis::kLatitude);
+  details->ListBox1.Select(1);
+  details->OnHemisphereChange(Axis::kLatitude);
+  ASSERT_FALSE(details->Button2.enabled);
+  details->Reset();
+  EXPECT_EQ(details->fName.text, "Home");
+  EXPECT_EQ(details->fLatSec.text, "12.3456");
+  EXPECT_EQ(details->ListBox1.itemIndex, 0);
+  EXPECT_EQ(details->fLatDec.text, "045.503429");
+  EXPECT_EQ(details->mErrors.text, "");
+  EXPECT_TRUE(details->Button2.enabled);
+  EXPECT_FALSE(details->Changed());
+  EXPECT_THAT(DebugLog(), HasSubstr("DEBUG: Reset"));
+}
+
+}  // namespace
+}  // namespace dk::test

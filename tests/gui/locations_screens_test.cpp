@@ -1,0 +1,252 @@
+// The Locations Manager and Location Details windows driven through their widgets, offscreen,
+// with a scripted host answering the message boxes and showing the details window when asked.
+
+#include <QAccessible>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QtTest>
+#include <memory>
+
+#include "fake_host.h"
+#include "foundation/context.h"
+#include "foundation/lifecycle.h"
+#include "reference/location_details_screen.h"
+#include "reference/locations_manager_screen.h"
+#include "reference/t_loc_details_form.h"
+#include "reference/t_locations_manager_form.h"
+#include "temp_dir.h"
+
+namespace {
+
+// A started program on a fresh data folder with both screens and their windows.
+struct Program {
+  Program() : ctx(dir.Path(), std::make_unique<dk::FixedClock>()) {
+    started = dk::Startup(ctx).ok;
+    details = std::make_unique<dk::LocationDetailsScreen>(ctx, host);
+    manager = std::make_unique<dk::LocationsManagerScreen>(ctx, host, *details);
+    managerView = std::make_unique<dk::TLocationsManagerForm>(*manager);
+    detailsView = std::make_unique<dk::TLocDetailsForm>(*details);
+  }
+  ~Program() {
+    detailsView.reset();
+    managerView.reset();
+    dk::ShutDown(ctx);
+  }
+  // What the settings screen does to open the manager.
+  void ShowManager() {
+    manager->Activate();
+    managerView->LoadFromLogic();
+    managerView->show();
+  }
+  void ShowDetails() {
+    detailsView->LoadFromLogic();
+    detailsView->show();
+  }
+  int32_t AddLocation(const std::string& name) {
+    dk::LocationRec r = dk::LocationDetailsScreen::NewLocation();
+    r.name = name;
+    r.city = "Ottawa";
+    r.country = "Canada";
+    ctx.Stores().Save(dk::Instance::kMain, r);
+    return r.locId;
+  }
+  dk::LocationRec Stored(int32_t id) {
+    const int rn = ctx.Stores().Locations().Find(id);
+    return rn > 0 ? ctx.Stores().Locations().At(rn) : dk::LocationRec{};
+  }
+  template <class T>
+  T* InManager(const char* name) {
+    return managerView->findChild<T*>(name);
+  }
+  template <class T>
+  T* InDetails(const char* name) {
+    return detailsView->findChild<T*>(name);
+  }
+  QTableWidgetItem* Cell(int row, int column) {
+    return InManager<QTableWidget>("StringGrid1")->item(row, column);
+  }
+  // Replaces a field's text by typing, then presses Return as the operator leaves it.
+  void TypeInto(const char* field, const QString& text) {
+    auto* edit = InDetails<QLineEdit>(field);
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QTest::keyClicks(edit, text);
+    QTest::keyClick(edit, Qt::Key_Return);
+  }
+  QString Shown(const char* field) { return InDetails<QLineEdit>(field)->text(); }
+
+  dk::test::TempDir dir;
+  dk::Context ctx;
+  bool started = false;
+  dk::test::FakeHost host;
+  std::unique_ptr<dk::LocationDetailsScreen> details;
+  std::unique_ptr<dk::LocationsManagerScreen> manager;
+  std::unique_ptr<dk::TLocationsManagerForm> managerView;
+  std::unique_ptr<dk::TLocDetailsForm> detailsView;
+};
+
+}  // namespace
+
+class LocationsScreensTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void anEmptyStoreShowsThePlaceholderRow() {
+    Program p;
+    QVERIFY(p.started);
+    p.ShowManager();
+    QCOMPARE(p.managerView->windowTitle(), QString("Locations Manager"));
+    QCOMPARE(p.InManager<QLabel>("lNoLocs")->text(), QString("0 locations on Record"));
+    auto* grid = p.InManager<QTableWidget>("StringGrid1");
+    QCOMPARE(grid->rowCount(), 1);
+    QCOMPARE(grid->columnCount(), 7);
+    QCOMPARE(grid->horizontalHeaderItem(6)->text(), QString("Longitude"));
+    QCOMPARE(p.Cell(0, 0)->text() + p.Cell(0, 1)->text() + p.Cell(0, 2)->text(),
+             QString("NoLocationsDefined"));
+    QCOMPARE(p.InManager<QPushButton>("Button8")->text(), QString("Del"));
+  }
+
+  void aLocationTypedIntoTheDetailsWindowIsStoredAndListedInBold() {
+    Program p;
+    QVERIFY(p.started);
+    p.host.onShow[dk::ScreenId::kLocationDetails] = [&p] {
+      p.ShowDetails();
+      QCOMPARE(p.detailsView->windowTitle(), QString("Add Location"));
+      QCOMPARE(p.Shown("fLatDec"), QString("000.000000"));
+      QCOMPARE(p.Shown("fLongDec"), QString("-000.000000"));
+      QCOMPARE(p.InDetails<QLineEdit>("fName")->maxLength(), 30);
+      QCOMPARE(p.InDetails<QLineEdit>("fLatSec")->maxLength(), 7);
+      auto* save = p.InDetails<QPushButton>("Button2");
+      // Saving the empty form lists the complaints and keeps the window open.
+      save->click();
+      QVERIFY(p.detailsView->isVisible());
+      QVERIFY(!save->isEnabled());
+      QCOMPARE(p.InDetails<QPlainTextEdit>("mErrors")->toPlainText(),
+               QString("Location Name cannot be left blank\nPlease enter a name for the city\n"
+                       "Country cannot be left blank"));
+      p.TypeInto("fName", "Cabin");
+      p.TypeInto("fCity", "Wakefield");
+      p.TypeInto("fCountry", "Canada");
+      QVERIFY(save->isEnabled());
+      p.TypeInto("fLatDeg", "45");
+      p.TypeInto("fLatMin", "30");
+      p.TypeInto("fLatSec", "12.3456");
+      QCOMPARE(p.Shown("fLatDeg"), QString("045"));
+      QCOMPARE(p.Shown("fLatDec"), QString("045.503429"));
+      p.InDetails<QListWidget>("ListBox1")->setCurrentRow(1);  // "S - South"
+      QCOMPARE(p.Shown("fLatDec"), QString("-045.503429"));
+      p.TypeInto("fLongDeg", "181");
+      QVERIFY(!save->isEnabled());
+      QCOMPARE(p.InDetails<QPlainTextEdit>("mErrors")->toPlainText(),
+               QString("Longitude Degrees must be in the range 0..180"));
+      p.TypeInto("fLongDeg", "75");
+      p.TypeInto("fLongSec", "7");
+      QCOMPARE(p.Shown("fLongSec"), QString("07.0000"));
+      QVERIFY(save->isEnabled());
+      save->click();
+      QVERIFY(!p.detailsView->isVisible());
+    };
+    p.ShowManager();
+    p.InManager<QPushButton>("Button7")->click();
+    QCOMPARE(p.host.shown.size(), size_t{1});
+    const dk::LocationRec stored = p.Stored(p.details->Buffer().locId);
+    QCOMPARE(stored.name, std::string("Cabin"));
+    QCOMPARE(stored.latitude, std::string("045S3012.3456"));
+    QCOMPARE(stored.longitude, std::string("075W0007.0000"));
+    QCOMPARE(p.ctx.Operator().defaultLocId, stored.locId);
+    QCOMPARE(p.InManager<QLabel>("lNoLocs")->text(), QString("1 locations on Record"));
+    QCOMPARE(p.Cell(0, 1)->text(), QString("Cabin"));
+    QCOMPARE(p.Cell(0, 5)->text(), QString("045S3012.3456"));
+    QVERIFY(p.Cell(0, 1)->font().bold());
+  }
+
+  void defaultMovesTheBoldRow() {
+    Program p;
+    QVERIFY(p.started);
+    p.AddLocation("Bravo");
+    p.AddLocation("Alpha");
+    p.ShowManager();
+    QVERIFY(!p.Cell(0, 1)->font().bold());
+    QVERIFY(p.Cell(1, 1)->font().bold());
+    p.InManager<QTableWidget>("StringGrid1")->setCurrentCell(0, 0);
+    p.InManager<QPushButton>("Button10")->click();
+    QVERIFY(p.Cell(0, 1)->font().bold());
+    QVERIFY(!p.Cell(1, 1)->font().bold());
+    QCOMPARE(p.InManager<QTableWidget>("StringGrid1")->currentRow(), 0);
+  }
+
+  void aKeyInTheGridEditsAndBackAsksBeforeDroppingChanges() {
+    Program p;
+    QVERIFY(p.started);
+    const int32_t alpha = p.AddLocation("Alpha");
+    p.AddLocation("Bravo");
+    p.ShowManager();
+    bool stayedOpenOnNo = false;
+    p.host.yesNoAnswers = {false, true};
+    p.host.onShow[dk::ScreenId::kLocationDetails] = [&] {
+      p.ShowDetails();
+      QCOMPARE(p.detailsView->windowTitle(), QString("Edit Location"));
+      QCOMPARE(p.Shown("fName"), QString("Alpha"));
+      QTest::keyClicks(p.InDetails<QLineEdit>("fName"), " Two");
+      p.detailsView->close();  // answered no
+      stayedOpenOnNo = p.detailsView->isVisible();
+      p.InDetails<QPushButton>("Button1")->click();  // answered yes
+    };
+    auto* grid = p.InManager<QTableWidget>("StringGrid1");
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_Down);
+    QTest::keyClick(grid, Qt::Key_Up);
+    QVERIFY(p.host.shown.empty());
+    QTest::keyClick(grid, Qt::Key_E);
+    QCOMPARE(p.host.shown.size(), size_t{1});
+    QVERIFY(stayedOpenOnNo);
+    QVERIFY(!p.detailsView->isVisible());
+    QCOMPARE(p.host.questions.size(), size_t{2});
+    QCOMPARE(QString::fromStdString(p.host.questions[0].caption), QString("Abandon?"));
+    QCOMPARE(QString::fromStdString(p.host.questions[0].text), QString("Abandon changes?"));
+    QCOMPARE(p.Stored(alpha).name, std::string("Alpha"));
+  }
+
+  void aLocationInUseIsRefusedAndStaysListed() {
+    Program p;
+    QVERIFY(p.started);
+    const int32_t id = p.AddLocation("Home");
+    dk::ReceptionReportRec r;
+    r.locId = id;
+    r.location = "Home";
+    r.date = "2026-01-01 10:00";
+    QVERIFY(p.ctx.Stores().Save(dk::Instance::kMain, r) > 0);
+    p.ShowManager();
+    p.InManager<QPushButton>("Button8")->click();
+    QCOMPARE(p.host.informations.size(), size_t{1});
+    QCOMPARE(QString::fromStdString(p.host.informations[0].text),
+             QString("Cannot delete this Location, as it is used in active Reception Reports"));
+    QVERIFY(p.host.questions.empty());
+    QCOMPARE(p.Cell(0, 1)->text(), QString("Home"));
+  }
+
+  void fieldsAreNamedByTheirCaptions() {
+    Program p;
+    QVERIFY(p.started);
+    p.details->Load(dk::LocationDetailsScreen::NewLocation(), "Add Location");
+    p.ShowDetails();
+    for (auto [field, caption] : {std::pair{"fName", "Location Name:"},
+                                  {"fAddress1", "Address 1:"},
+                                  {"fPostalZip", "Postal/Zip:"},
+                                  {"fCountry", "Country:"},
+                                  {"fLatDeg", "Latitude degrees"},
+                                  {"fLongSec", "Longitude seconds"}}) {
+      QAccessibleInterface* a =
+          QAccessible::queryAccessibleInterface(p.InDetails<QLineEdit>(field));
+      QVERIFY(a != nullptr);
+      QCOMPARE(a->text(QAccessible::Name), QString(caption));
+    }
+  }
+};
+
+QTEST_MAIN(LocationsScreensTest)
+#include "locations_screens_test.moc"
