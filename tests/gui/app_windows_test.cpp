@@ -4,6 +4,7 @@
 #include "foundation/app_windows.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -20,17 +21,31 @@
 
 namespace {
 
-// Runs action on the modal Station Details window as soon as it is shown.
-void WhenStationDetailsShows(std::function<void(dk::TStationDetailsForm*)> action) {
+// Runs action on the modal window of the given object name as soon as it is the one shown on
+// top (the real host shows screens with exec(), so the test acts from inside their loops).
+void WhenShown(const char* objectName, std::function<void(QWidget*)> action) {
   auto* poll = new QTimer;
-  QObject::connect(poll, &QTimer::timeout, [poll, action] {
-    auto* form = qobject_cast<dk::TStationDetailsForm*>(QApplication::activeModalWidget());
-    if (form == nullptr || !form->isVisible()) return;
+  const QString name(objectName);
+  QObject::connect(poll, &QTimer::timeout, [poll, name, action] {
+    QWidget* top = QApplication::activeModalWidget();
+    if (top == nullptr || top->objectName() != name || !top->isVisible()) return;
     poll->stop();
     poll->deleteLater();
-    action(form);
+    action(top);
   });
   poll->start(10);
+}
+
+void WhenStationDetailsShows(std::function<void(dk::TStationDetailsForm*)> action) {
+  WhenShown("TStationDetailsForm",
+            [action](QWidget* w) { action(qobject_cast<dk::TStationDetailsForm*>(w)); });
+}
+
+void Click(QWidget* window, const char* button) {
+  auto* b = window->findChild<QPushButton*>(button);
+  QVERIFY2(b != nullptr, button);
+  QVERIFY2(b->isEnabled(), button);
+  b->click();
 }
 
 void Type(QWidget* form, const char* name, const QString& text) {
@@ -85,6 +100,70 @@ class AppWindowsTest : public QObject {
       QCOMPARE(grid->item(1, 1)->text(), QString("CFRB"));
       QCOMPARE(windows.MainWindow().findChild<QLabel*>("lNoStations")->text(),
                QString("3 stations found"));
+    }
+    dk::ShutDown(ctx);
+  }
+
+  // Settings from the Main Screen's button, the managers from the Settings buttons, records typed
+  // into their details windows and stored.
+  void referenceDataIsEnteredThroughSettings() {
+    dk::test::TempDir dir;
+    dk::Context ctx(dir.Path(), std::make_unique<dk::FixedClock>());
+    QVERIFY(dk::Startup(ctx).ok);
+    {
+      dk::AppWindows windows(ctx);
+      windows.MainWindow().show();
+      QVERIFY(QTest::qWaitForWindowExposed(&windows.MainWindow()));
+      bool sawSettings = false, sawLocations = false, sawBands = false;
+      WhenShown("TSettingsForm", [&](QWidget* settings) {
+        sawSettings = true;
+        WhenShown("TLocationsManagerForm", [&](QWidget* manager) {
+          WhenShown("TLocDetailsForm", [&](QWidget* details) {
+            Type(details, "fName", "Cabin");
+            Type(details, "fCity", "Wakefield");
+            Type(details, "fCountry", "Canada");
+            Type(details, "fLatDeg", "45");
+            Type(details, "fLatMin", "30");
+            Type(details, "fLatSec", "12.3456");
+            Click(details, "Button2");  // Save/Back
+          });
+          Click(manager, "Button7");  // Add
+          sawLocations = ctx.Stores().Locations().RecordCount() == 1;
+          Click(manager, "Button11");  // Back
+        });
+        Click(settings, "Button3");  // Locations Manager
+        WhenShown("TBMForm", [&](QWidget* manager) {
+          WhenShown("TBDForm", [&](QWidget* details) {
+            Type(details, "fName", "Medium Wave");
+            Type(details, "fLowFreqVal", "530");
+            Type(details, "fHighFreqVal", "1700");
+            Click(details, "btnSave");
+          });
+          Click(manager, "btnAdd");
+          sawBands = ctx.Stores().Bands().RecordCount() == 1;
+          Click(manager, "btnBack");
+        });
+        Click(settings, "btnRBM");   // Frequency Bands Mgr
+        Click(settings, "Button1");  // Back
+      });
+      Click(&windows.MainWindow(), "Button5");  // Settings
+      QVERIFY(sawSettings);
+      QVERIFY(sawLocations);
+      QVERIFY(sawBands);
+      const dk::LocationRec loc = ctx.Stores().Locations().At(1);
+      QCOMPARE(loc.name, std::string("Cabin"));
+      QCOMPARE(loc.latitude, std::string("045N3012.3456"));
+      QCOMPARE(ctx.Operator().defaultLocId, loc.locId);
+      const dk::RadioBandRec band = ctx.Stores().Bands().At(1);
+      QCOMPARE(band.name, std::string("Medium Wave"));
+      QCOMPARE(band.lowFreqHz, int64_t{530000});
+      QCOMPARE(band.highFreqHz, int64_t{1700000});
+      // Back on the Main Screen, its next activation lists them in the filter boxes.
+      windows.MainLogic().Activate();
+      windows.MainWindow().LoadFromLogic();
+      auto* bands = windows.MainWindow().findChild<QComboBox*>("ComboBox3");
+      QCOMPARE(bands->count(), 2);
+      QCOMPARE(bands->itemText(1), QString("Medium Wave"));
     }
     dk::ShutDown(ctx);
   }
