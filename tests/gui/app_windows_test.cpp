@@ -114,7 +114,7 @@ class AppWindowsTest : public QObject {
       dk::AppWindows windows(ctx);
       windows.MainWindow().show();
       QVERIFY(QTest::qWaitForWindowExposed(&windows.MainWindow()));
-      bool sawSettings = false, sawLocations = false, sawBands = false;
+      bool sawSettings = false, sawLocations = false, sawBands = false, sawColours = false;
       WhenShown("TSettingsForm", [&](QWidget* settings) {
         sawSettings = true;
         WhenShown("TLocationsManagerForm", [&](QWidget* manager) {
@@ -143,13 +143,31 @@ class AppWindowsTest : public QObject {
           sawBands = ctx.Stores().Bands().RecordCount() == 1;
           Click(manager, "btnBack");
         });
-        Click(settings, "btnRBM");   // Frequency Bands Mgr
+        Click(settings, "btnRBM");  // Frequency Bands Mgr
+        WhenShown("TEquipSetsManagerForm", [&](QWidget* manager) {
+          WhenShown("TEquipSetDetailsForm", [&](QWidget* details) {
+            Type(details, "fName", "Portable");
+            Click(details, "Button2");  // Save/Back
+          });
+          Click(manager, "Button2");  // New
+          Click(manager, "Button1");  // Back
+        });
+        Click(settings, "Button4");  // EquipSets Manager
+        WhenShown("TCustomColourForm", [&](QWidget* colours) {
+          sawColours = true;
+          Click(colours, "Button1");  // Back
+        });
+        Click(settings, "Button7");  // the colour definitions
         Click(settings, "Button1");  // Back
       });
       Click(&windows.MainWindow(), "Button5");  // Settings
       QVERIFY(sawSettings);
       QVERIFY(sawLocations);
       QVERIFY(sawBands);
+      QVERIFY(sawColours);
+      QCOMPARE(ctx.Stores().EquipSets().RecordCount(), 1);
+      QCOMPARE(ctx.Stores().EquipSets().At(1).name, std::string("Portable"));
+      QCOMPARE(ctx.Operator().defaultEquipSetId, ctx.Stores().EquipSets().At(1).equipSetId);
       const dk::LocationRec loc = ctx.Stores().Locations().At(1);
       QCOMPARE(loc.name, std::string("Cabin"));
       QCOMPARE(loc.latitude, std::string("045N3012.3456"));
