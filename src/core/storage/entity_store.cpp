@@ -19,7 +19,7 @@ EntityStore<Rec>::EntityStore(const std::filesystem::path& dataDir, ActivityLog&
     : m_dataDir(dataDir), m_log(log), m_index(index), m_op(op) {}
 
 template <class Rec>
-std::vector<TextIndexSpec<Rec>> EntityStore<Rec>::Specs(Instance which) const {
+std::vector<TextIndexSpec<Rec>> EntityStore<Rec>::TextIndexesOf(Instance which) const {
   return which == Instance::kMain ? Kind::MainTextIndexes() : Kind::StagingTextIndexes();
 }
 
@@ -49,8 +49,8 @@ int EntityStore<Rec>::OpenMain() {
   const int result = m_main.file.Open(file, m_log, Kind::kCapacity);
   if (result < 0) return result;
   m_main.idHandle = OpenOrRebuild(Kind::kIdIndex, kIntKeys, true);
-  for (const auto& spec : Kind::MainTextIndexes())
-    m_main.textHandles.push_back(OpenOrRebuild(spec.file, kTextKeys, spec.ascending));
+  for (const auto& keyedIndex : Kind::MainTextIndexes())
+    m_main.textHandles.push_back(OpenOrRebuild(keyedIndex.file, kTextKeys, keyedIndex.ascending));
   return result;
 }
 
@@ -86,8 +86,8 @@ int EntityStore<Rec>::OpenOrRebuild(std::string_view name, uint8_t keyKind, bool
     if (keyKind == kIntKeys) {
       m_index.Idx_Insert_Int(h, Kind::Id(r), n);
     } else {
-      for (const auto& spec : Kind::MainTextIndexes())
-        if (spec.file == name) m_index.Idx_Insert_Str(h, spec.key(r), n);
+      for (const auto& keyedIndex : Kind::MainTextIndexes())
+        if (keyedIndex.file == name) m_index.Idx_Insert_Str(h, keyedIndex.key(r), n);
     }
   }
   m_index.SetDeferredSaving(deferred);
@@ -105,22 +105,22 @@ void EntityStore<Rec>::CreateIndexes(Instance which) {
     part.oldIdHandle =
         m_index.Idx_Create(Path(Kind::kStagingOldIdIndex), kIntKeys, true, false, kFlag3);
   part.textHandles.clear();
-  for (const auto& spec : Specs(which))
+  for (const auto& keyedIndex : TextIndexesOf(which))
     part.textHandles.push_back(
-        m_index.Idx_Create(Path(spec.file), kTextKeys, spec.ascending, false, kFlag3));
+        m_index.Idx_Create(Path(keyedIndex.file), kTextKeys, keyedIndex.ascending, false, kFlag3));
 }
 
 template <class Rec>
 void EntityStore<Rec>::FillIndexes(Instance which) {
   Part& part = Of(which);
-  const auto specs = Specs(which);
+  const auto keyed = TextIndexesOf(which);
   for (int32_t n = 1; n <= part.file.slotsUsed; ++n) {
     const Rec& r = part.file.Entry(n);
     if (Kind::Id(r) == 0) continue;
     m_index.Idx_Insert_Int(part.idHandle, Kind::Id(r), n);
     if (which == Instance::kStaging) m_index.Idx_Insert_Int(part.oldIdHandle, r.oldId, n);
-    for (size_t i = 0; i < specs.size(); ++i)
-      m_index.Idx_Insert_Str(part.textHandles[i], specs[i].key(r), n);
+    for (size_t i = 0; i < keyed.size(); ++i)
+      m_index.Idx_Insert_Str(part.textHandles[i], keyed[i].key(r), n);
   }
 }
 
@@ -233,9 +233,9 @@ int EntityStore<Rec>::Insert(Instance which, Rec& rec) {
   file.WriteHeader();
   m_index.Idx_Insert_Int(part.idHandle, newId, rn);
   if (which == Instance::kStaging) m_index.Idx_Insert_Int(part.oldIdHandle, rec.oldId, rn);
-  const auto specs = Specs(which);
-  for (size_t i = 0; i < specs.size(); ++i)
-    m_index.Idx_Insert_Str(part.textHandles[i], specs[i].key(rec), rn);
+  const auto keyed = TextIndexesOf(which);
+  for (size_t i = 0; i < keyed.size(); ++i)
+    m_index.Idx_Insert_Str(part.textHandles[i], keyed[i].key(rec), rn);
   if (which == Instance::kMain) AfterMainInsert(rec);
   file.WriteRecord(rn, rec);
   return rn;
@@ -247,10 +247,10 @@ int EntityStore<Rec>::Update(Instance which, Rec& rec, int32_t recNo, Rec* befor
   // The slot the Id index names is the one updated, whatever record number the caller carried.
   rec.recNo = recNo;
   const Rec old = part.file.Entry(recNo);
-  const auto specs = Specs(which);
-  for (size_t i = 0; i < specs.size(); ++i) {
-    const std::string oldKey = specs[i].key(old);
-    const std::string newKey = specs[i].key(rec);
+  const auto keyed = TextIndexesOf(which);
+  for (size_t i = 0; i < keyed.size(); ++i) {
+    const std::string oldKey = keyed[i].key(old);
+    const std::string newKey = keyed[i].key(rec);
     if (oldKey != newKey) m_index.Idx_Replace_Str(part.textHandles[i], oldKey, newKey, recNo);
   }
   if (which == Instance::kStaging && old.oldId != rec.oldId) {
@@ -335,9 +335,9 @@ int EntityStore<Rec>::Delete(int32_t id, Rec* deleted) {
   Kind::Id(file.Entry(rn)) = 0;
   file.WriteTableEntry(rn);
   m_index.Idx_Delete_Int(m_main.idHandle, id, rn);
-  const auto specs = Kind::MainTextIndexes();
-  for (size_t i = 0; i < specs.size(); ++i)
-    m_index.Idx_Delete_Str(m_main.textHandles[i], specs[i].key(old), rn);
+  const auto keyed = Kind::MainTextIndexes();
+  for (size_t i = 0; i < keyed.size(); ++i)
+    m_index.Idx_Delete_Str(m_main.textHandles[i], keyed[i].key(old), rn);
   --file.recordCount;
   file.WriteHeader();
   SetCount();

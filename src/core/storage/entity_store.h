@@ -87,7 +87,7 @@ class EntityStore {
   };
   Part& Of(Instance which) { return which == Instance::kMain ? m_main : m_staging; }
   const Part& Of(Instance which) const { return which == Instance::kMain ? m_main : m_staging; }
-  std::vector<TextIndexSpec<Rec>> Specs(Instance which) const;
+  std::vector<TextIndexSpec<Rec>> TextIndexesOf(Instance which) const;
   std::filesystem::path Path(std::string_view name) const { return m_dataDir / name; }
   int OpenOrRebuild(std::string_view name, uint8_t keyKind, bool ascending);
   void CreateIndexes(Instance which);

@@ -38,9 +38,9 @@ class KindCheck {
                                "highest identifier " + std::to_string(file.highestId));
     CheckHeader(file);
     CheckIdIndex();
-    const auto specs = Kind::MainTextIndexes();
-    for (size_t i = 0; i < specs.size(); ++i)
-      CheckTextIndex(specs[i], m_store.TextIndexes(Instance::kMain)[i]);
+    const auto keyed = Kind::MainTextIndexes();
+    for (size_t i = 0; i < keyed.size(); ++i)
+      CheckTextIndex(keyed[i], m_store.TextIndexes(Instance::kMain)[i]);
     if constexpr (Kind::kCount != nullptr) {
       const int counted = m_db.Operator().*Kind::kCount;
       if (counted != file.recordCount)
@@ -95,9 +95,9 @@ class KindCheck {
     }
   }
 
-  void CheckTextIndex(const TextIndexSpec<Rec>& spec, int h) {
+  void CheckTextIndex(const TextIndexSpec<Rec>& keyedIndex, int h) {
     LineIndex& index = m_db.Index();
-    const std::string name(spec.file);
+    const std::string name(keyedIndex.file);
     if (index.EntryCount(h) != m_live)
       Problem(name + " holds " + std::to_string(index.EntryCount(h)) + " entries for " +
               std::to_string(m_live) + " records");
@@ -105,11 +105,11 @@ class KindCheck {
       const int32_t rn = index.RecNoAt(h, pos);
       const std::string_view key = index.StrKeyAt(h, pos);
       if (rn < 1 || rn > m_store.SlotsUsed() || Kind::Id(m_store.At(rn)) == 0 ||
-          Left(spec.key(m_store.At(rn)), LineIndex::kMaxKeyLength) != key)
+          Left(keyedIndex.key(m_store.At(rn)), LineIndex::kMaxKeyLength) != key)
         Problem(name + " entry " + std::to_string(pos) + " does not match its record");
       if (pos > 1) {
         const std::string_view prev = index.StrKeyAt(h, pos - 1);
-        if (spec.ascending ? prev > key : prev < key)
+        if (keyedIndex.ascending ? prev > key : prev < key)
           Problem(name + " is out of order at entry " + std::to_string(pos));
       }
     }

@@ -10,14 +10,11 @@
 #include <tuple>
 
 #include "catalogue/main_screen.h"
+#include "foundation/view_support.h"
 
 namespace dk {
 
 namespace {
-
-QString L1(const std::string& text) {
-  return QString::fromLatin1(text.data(), static_cast<int>(text.size()));
-}
 
 QLabel* Caption(const char* text, QWidget* buddy, QWidget* parent) {
   auto* label = new QLabel(text, parent);

@@ -7,15 +7,11 @@
 #include <QPushButton>
 
 #include "foundation/screen_view.h"
+#include "foundation/view_support.h"
 #include "settings/t_qr_form.h"
 
 namespace dk {
 
-namespace {
-QString L1(const std::string& text) {
-  return QString::fromLatin1(text.data(), static_cast<int>(text.size()));
-}
-}  // namespace
 
 QtHost::QtHost(QWidget* parent) : m_parent(parent) {}
 

@@ -6,27 +6,11 @@
 #include <QVBoxLayout>
 #include <QValidator>
 
+#include "foundation/view_support.h"
+
 namespace dk {
 
 namespace {
-
-QString L1(const std::string& text) {
-  return QString::fromLatin1(text.data(), static_cast<int>(text.size()));
-}
-
-std::string Latin1(const QString& text) { return text.toLatin1().toStdString(); }
-
-// Records keep Latin-1 texts: a character Latin-1 cannot hold cannot be typed, so that what the
-// field shows is what is stored.
-class Latin1Validator : public QValidator {
- public:
-  using QValidator::QValidator;
-  State validate(QString& input, int&) const override {
-    for (QChar c : input)
-      if (c.unicode() > 0xFF) return Invalid;
-    return Acceptable;
-  }
-};
 
 void SetEdit(QLineEdit* edit, const EditState& state) {
   edit->setMaxLength(state.maxLength);

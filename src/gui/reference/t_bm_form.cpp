@@ -4,13 +4,10 @@
 #include <QHeaderView>
 #include <QVBoxLayout>
 
+#include "foundation/view_support.h"
+
 namespace dk {
 
-namespace {
-QString L1(const std::string& text) {
-  return QString::fromLatin1(text.data(), static_cast<int>(text.size()));
-}
-}  // namespace
 
 TBMForm::TBMForm(BandsManagerScreen& logic, QWidget* parent) : ScreenView(parent), m_logic(logic) {
   setObjectName("TBMForm");

@@ -6,12 +6,11 @@
 #include <QKeyEvent>
 #include <QVBoxLayout>
 
+#include "foundation/view_support.h"
+
 namespace dk {
 
 namespace {
-QString L1(const std::string& text) {
-  return QString::fromLatin1(text.data(), static_cast<int>(text.size()));
-}
 
 void SetText(QLineEdit* edit, const EditState& state) {
   const QString text = L1(state.text);
@@ -19,11 +18,6 @@ void SetText(QLineEdit* edit, const EditState& state) {
   edit->setMaxLength(state.maxLength);
   edit->setEnabled(state.enabled);
   edit->setVisible(state.visible);
-}
-
-void SetButton(QPushButton* button, const ButtonState& state) {
-  button->setEnabled(state.enabled);
-  button->setVisible(state.visible);
 }
 
 // The messages of the error list, one a line.
@@ -35,29 +29,6 @@ QString Lines(const std::string& text) {
 }
 
 // Keys that move about the grid or leave it; every other key edits the selected item.
-bool IsNavigationKey(int key) {
-  switch (key) {
-    case Qt::Key_Up:
-    case Qt::Key_Down:
-    case Qt::Key_Left:
-    case Qt::Key_Right:
-    case Qt::Key_PageUp:
-    case Qt::Key_PageDown:
-    case Qt::Key_Home:
-    case Qt::Key_End:
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-    case Qt::Key_Escape:
-    case Qt::Key_Shift:
-    case Qt::Key_Control:
-    case Qt::Key_Alt:
-    case Qt::Key_Meta:
-    case Qt::Key_AltGr:
-    case Qt::Key_CapsLock:
-    case Qt::Key_NumLock: return true;
-    default: return false;
-  }
-}
 
 QLabel* RedLabel(QWidget* parent, const char* name) {
   auto* label = new QLabel(parent);

@@ -3,12 +3,11 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include "foundation/view_support.h"
+
 namespace dk {
 
 namespace {
-QString L1(const std::string& text) {
-  return QString::fromLatin1(text.data(), static_cast<int>(text.size()));
-}
 
 void SetText(QLineEdit* edit, const EditState& state) {
   const QString text = L1(state.text);

@@ -4,12 +4,11 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include "foundation/view_support.h"
+
 namespace dk {
 
 namespace {
-QString L1(const std::string& text) {
-  return QString::fromLatin1(text.data(), static_cast<int>(text.size()));
-}
 
 void SetText(QLineEdit* edit, const EditState& state) {
   const QString text = L1(state.text);
@@ -19,10 +18,6 @@ void SetText(QLineEdit* edit, const EditState& state) {
   edit->setVisible(state.visible);
 }
 
-void SetButton(QPushButton* button, const ButtonState& state) {
-  button->setEnabled(state.enabled);
-  button->setVisible(state.visible);
-}
 }  // namespace
 
 TNetworkDetailsForm::TNetworkDetailsForm(NetworkDetailsScreen& logic, QWidget* parent)

@@ -4,12 +4,11 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include "foundation/view_support.h"
+
 namespace dk {
 
 namespace {
-QString L1(const std::string& text) {
-  return QString::fromLatin1(text.data(), static_cast<int>(text.size()));
-}
 
 void SetText(QLineEdit* edit, const EditState& state) {
   edit->setMaxLength(state.maxLength);
@@ -17,11 +16,6 @@ void SetText(QLineEdit* edit, const EditState& state) {
   if (edit->text() != text) edit->setText(text);
   edit->setEnabled(state.enabled);
   edit->setVisible(state.visible);
-}
-
-void SetButton(QPushButton* button, const ButtonState& state) {
-  button->setEnabled(state.enabled);
-  button->setVisible(state.visible);
 }
 
 void SetInk(QLabel* label, const LabelState& state, uint32_t rgb) {

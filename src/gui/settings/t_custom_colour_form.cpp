@@ -4,12 +4,11 @@
 #include <QHeaderView>
 #include <QVBoxLayout>
 
+#include "foundation/view_support.h"
+
 namespace dk {
 
 namespace {
-QString L1(const std::string& text) {
-  return QString::fromLatin1(text.data(), static_cast<int>(text.size()));
-}
 
 constexpr int kColumns = 4;
 }  // namespace

@@ -5,12 +5,11 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include "foundation/view_support.h"
+
 namespace dk {
 
 namespace {
-QString L1(const std::string& text) {
-  return QString::fromLatin1(text.data(), static_cast<int>(text.size()));
-}
 
 // The pickers work in UTC, so that no moment of the day falls into a daylight-saving gap.
 QDateTime ToQt(const LocalDateTime& value) {
