@@ -147,14 +147,40 @@ class AppWindowsTest : public QObject {
         WhenShown("TEquipSetsManagerForm", [&](QWidget* manager) {
           WhenShown("TEquipSetDetailsForm", [&](QWidget* details) {
             Type(details, "fName", "Portable");
+            WhenShown("TEquipmentDetailsForm", [&](QWidget* item) {
+              Type(item, "fName", "AOR AR7030");
+              auto* type = item->findChild<QComboBox*>("fType");
+              type->setFocus();
+              QTest::keyClicks(type, "Receiver");
+              Click(item, "Button2");  // Save
+            });
+            Click(details, "Button3");  // New item
+            Click(details, "Button6");  // Select: the item goes into the slot of its type
             Click(details, "Button2");  // Save/Back
           });
           Click(manager, "Button2");  // New
           Click(manager, "Button1");  // Back
         });
         Click(settings, "Button4");  // EquipSets Manager
+        WhenShown("TNetworksManagerForm", [&](QWidget* manager) {
+          WhenShown("TNetworkDetailsForm", [&](QWidget* details) {
+            Type(details, "fAbbreviation", "CBC");
+            Type(details, "fName", "Canadian Broadcasting");
+            Click(details, "Button2");  // Save/Back
+          });
+          Click(manager, "Button5");  // Add
+          Click(manager, "Button1");  // Back
+        });
+        Click(settings, "Button5");  // Networks Manager
         WhenShown("TCustomColourForm", [&](QWidget* colours) {
           sawColours = true;
+          WhenShown("TCCForm", [&](QWidget* definition) {
+            Type(definition, "fCountry", "Peru");
+            Click(definition, "Button3");                               // Save
+            if (definition->isVisible()) Click(definition, "Button2");  // Back
+          });
+          Click(colours, "Button3");  // Add Country
+          Click(colours, "Button5");  // Save
           Click(colours, "Button1");  // Back
         });
         Click(settings, "Button7");  // the colour definitions
@@ -168,6 +194,12 @@ class AppWindowsTest : public QObject {
       QCOMPARE(ctx.Stores().EquipSets().RecordCount(), 1);
       QCOMPARE(ctx.Stores().EquipSets().At(1).name, std::string("Portable"));
       QCOMPARE(ctx.Operator().defaultEquipSetId, ctx.Stores().EquipSets().At(1).equipSetId);
+      QCOMPARE(ctx.Stores().Equipment().RecordCount(), 1);
+      QCOMPARE(ctx.Stores().EquipSets().At(1).receiverId, ctx.Stores().Equipment().At(1).equipId);
+      QCOMPARE(ctx.Stores().EquipSets().At(1).receiver, std::string("AOR AR7030"));
+      QCOMPARE(ctx.Stores().Networks().RecordCount(), 1);
+      QCOMPARE(ctx.Stores().Networks().At(1).abbreviation, std::string("CBC"));
+      QVERIFY(ctx.Colours().Lookup("Peru") != "Not Found");
       const dk::LocationRec loc = ctx.Stores().Locations().At(1);
       QCOMPARE(loc.name, std::string("Cabin"));
       QCOMPARE(loc.latitude, std::string("045N3012.3456"));
