@@ -12,45 +12,7 @@
 
 namespace dk {
 
-namespace {
-
-void SetEdit(QLineEdit* edit, const EditState& state) {
-  // The length first: a longer stored text must not be cut by the old limit.
-  edit->setMaxLength(state.maxLength);
-  const QString text = L1(state.text);
-  if (edit->text() != text) edit->setText(text);
-  edit->setEnabled(state.enabled);
-  edit->setVisible(state.visible);
-}
-
-void SetCombo(QComboBox* combo, const ComboState& state) {
-  QStringList items;
-  for (const auto& item : state.items) items << L1(item);
-  QStringList shown;
-  for (int i = 0; i < combo->count(); ++i) shown << combo->itemText(i);
-  if (shown != items) {
-    combo->clear();
-    combo->addItems(items);
-  }
-  if (state.itemIndex >= 0 && state.itemIndex < combo->count()) {
-    combo->setCurrentIndex(state.itemIndex);
-    combo->setEditText(combo->itemText(state.itemIndex));
-  } else {
-    combo->setEditText(L1(state.text));
-  }
-  combo->setEnabled(state.enabled);
-  combo->setVisible(state.visible);
-}
-
-// The logic's view of a box: a text that is not the current item's was typed (item -1).
-void CopyCombo(const QComboBox* combo, ComboState& state) {
-  const QString text = combo->currentText();
-  const int index = combo->currentIndex();
-  state.text = Latin1(text);
-  state.itemIndex = index >= 0 && combo->itemText(index) == text ? index : -1;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 TStationDetailsForm::TStationDetailsForm(StationDetailsScreen& logic, QWidget* parent)
     : ScreenView(parent), m_logic(logic) {

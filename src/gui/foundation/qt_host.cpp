@@ -12,7 +12,6 @@
 
 namespace dk {
 
-
 QtHost::QtHost(QWidget* parent) : m_parent(parent) {}
 
 QtHost::~QtHost() {

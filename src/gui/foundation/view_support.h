@@ -2,6 +2,8 @@
 // Small pieces every view uses: Latin-1 text both ways (records hold Latin-1 bytes), a validator
 // that keeps other characters out of record fields, and copying button states.
 
+#include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QString>
 #include <QValidator>
@@ -24,6 +26,12 @@ class Latin1Validator : public QValidator {
 };
 
 void SetButton(QPushButton* button, const ButtonState& state);
+// The limit first: a stored text longer than the old limit must not be cut on its way in.
+void SetEdit(QLineEdit* edit, const EditState& state);
+// Items, the chosen item or the typed text, enabled and visible.
+void SetCombo(QComboBox* combo, const ComboState& state);
+// The logic's view of a box: a text that is not the current item's was typed (item -1).
+void CopyCombo(const QComboBox* combo, ComboState& state);
 
 // Keys that move about a grid rather than act on its row.
 bool IsNavigationKey(int key);

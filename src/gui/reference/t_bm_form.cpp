@@ -8,7 +8,6 @@
 
 namespace dk {
 
-
 TBMForm::TBMForm(BandsManagerScreen& logic, QWidget* parent) : ScreenView(parent), m_logic(logic) {
   setObjectName("TBMForm");
   setModal(true);

@@ -12,14 +12,6 @@ namespace dk {
 
 namespace {
 
-void SetText(QLineEdit* edit, const EditState& state) {
-  const QString text = L1(state.text);
-  if (edit->text() != text) edit->setText(text);
-  edit->setMaxLength(state.maxLength);
-  edit->setEnabled(state.enabled);
-  edit->setVisible(state.visible);
-}
-
 // The messages of the error list, one a line.
 QString Lines(const std::string& text) {
   QString lines = L1(text);
@@ -203,9 +195,9 @@ void TEquipSetDetailsForm::LoadFromLogic() {
 void TEquipSetDetailsForm::Sync() {
   setWindowTitle(L1(m_logic.caption));
   m_title->setText(L1(m_logic.lTitle.caption));
-  SetText(m_fName, m_logic.fName);
+  SetEdit(m_fName, m_logic.fName);
   for (int i = 0; i < kEquipSlotCount; ++i) {
-    SetText(m_slots[static_cast<size_t>(i)], m_logic.SlotEdit(i));
+    SetEdit(m_slots[static_cast<size_t>(i)], m_logic.SlotEdit(i));
     SetButton(m_clears[static_cast<size_t>(i)], m_logic.SlotClear(i));
   }
   const QString errors = Lines(m_logic.mErrors.text);

@@ -8,7 +8,6 @@
 
 namespace dk {
 
-
 TEquipSetsManagerForm::TEquipSetsManagerForm(EquipSetsManagerScreen& logic, QWidget* parent)
     : ScreenView(parent), m_logic(logic) {
   setObjectName("TEquipSetsManagerForm");

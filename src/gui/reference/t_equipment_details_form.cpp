@@ -7,15 +7,7 @@
 
 namespace dk {
 
-namespace {
-
-void SetText(QLineEdit* edit, const EditState& state) {
-  const QString text = L1(state.text);
-  if (edit->text() != text) edit->setText(text);
-  edit->setMaxLength(state.maxLength);
-  edit->setEnabled(state.enabled);
-}
-}  // namespace
+namespace {}  // namespace
 
 TEquipmentDetailsForm::TEquipmentDetailsForm(EquipmentDetailsScreen& logic, QWidget* parent)
     : ScreenView(parent), m_logic(logic) {
@@ -104,9 +96,9 @@ void TEquipmentDetailsForm::LoadFromLogic() {
 void TEquipmentDetailsForm::Sync() {
   setWindowTitle(L1(m_logic.caption));
   m_title->setText(L1(m_logic.lTitle.caption));
-  SetText(m_fName, m_logic.fName);
-  SetText(m_fMake, m_logic.fMake);
-  SetText(m_fModel, m_logic.fModel);
+  SetEdit(m_fName, m_logic.fName);
+  SetEdit(m_fMake, m_logic.fMake);
+  SetEdit(m_fModel, m_logic.fModel);
   if (m_fType->currentIndex() != m_logic.fType.itemIndex)
     m_fType->setCurrentIndex(m_logic.fType.itemIndex);
   QString messages = L1(m_logic.lErrorMsg.caption);

@@ -13,15 +13,6 @@ namespace dk {
 
 namespace {
 
-void SetEdit(QLineEdit* edit, const EditState& state) {
-  // The length first: a longer stored text must not be cut by the old limit.
-  edit->setMaxLength(state.maxLength);
-  const QString text = L1(state.text);
-  if (edit->text() != text) edit->setText(text);
-  edit->setEnabled(state.enabled);
-  edit->setVisible(state.visible);
-}
-
 QLabel* Caption(const QString& text, QWidget* buddy) {
   auto* label = new QLabel(text, buddy->parentWidget());
   label->setBuddy(buddy);

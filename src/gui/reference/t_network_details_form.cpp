@@ -8,17 +8,7 @@
 
 namespace dk {
 
-namespace {
-
-void SetText(QLineEdit* edit, const EditState& state) {
-  const QString text = L1(state.text);
-  if (edit->text() != text) edit->setText(text);
-  edit->setMaxLength(state.maxLength);
-  edit->setEnabled(state.enabled);
-  edit->setVisible(state.visible);
-}
-
-}  // namespace
+namespace {}  // namespace
 
 TNetworkDetailsForm::TNetworkDetailsForm(NetworkDetailsScreen& logic, QWidget* parent)
     : ScreenView(parent), m_logic(logic) {
@@ -105,8 +95,8 @@ void TNetworkDetailsForm::LoadFromLogic() {
 void TNetworkDetailsForm::Sync() {
   setWindowTitle(L1(m_logic.caption));
   m_title->setText(L1(m_logic.lTitle.caption));
-  SetText(m_fAbbreviation, m_logic.fAbbreviation);
-  SetText(m_fName, m_logic.fName);
+  SetEdit(m_fAbbreviation, m_logic.fAbbreviation);
+  SetEdit(m_fName, m_logic.fName);
   QString errors = L1(m_logic.mErrors.text);
   errors.replace('\r', '\n');
   if (errors.endsWith('\n')) errors.chop(1);

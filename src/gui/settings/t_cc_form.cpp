@@ -10,14 +10,6 @@ namespace dk {
 
 namespace {
 
-void SetText(QLineEdit* edit, const EditState& state) {
-  edit->setMaxLength(state.maxLength);
-  const QString text = L1(state.text);
-  if (edit->text() != text) edit->setText(text);
-  edit->setEnabled(state.enabled);
-  edit->setVisible(state.visible);
-}
-
 void SetInk(QLabel* label, const LabelState& state, uint32_t rgb) {
   label->setText(L1(state.caption));
   label->setVisible(state.visible);
@@ -113,8 +105,8 @@ void TCCForm::LoadFromLogic() {
 void TCCForm::Sync() {
   setWindowTitle(L1(m_logic.caption));
   m_title->setText(L1(m_logic.lTitle.caption));
-  SetText(m_fCountry, m_logic.fCountry);
-  SetText(m_fColour, m_logic.fColour);
+  SetEdit(m_fCountry, m_logic.fCountry);
+  SetEdit(m_fColour, m_logic.fColour);
   SetInk(m_label4, m_logic.Label4, m_logic.exampleRgb);
   SetInk(m_label5, m_logic.Label5, m_logic.exampleRgb);
   SetButton(m_choose, m_logic.Button1);
