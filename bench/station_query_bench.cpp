@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_folders.h"
 #include "catalogue/main_screen.h"
 #include "catalogue/station_query.h"
 #include "data_generator.h"
@@ -23,30 +24,7 @@ namespace dk {
 
 namespace {
 
-namespace fs = std::filesystem;
-
-// The screen logic asks nothing of the toolkit while it searches.
-class QuietHost : public Host {
- public:
-  bool AskYesNo(const std::string&, const std::string&) override { return false; }
-  int AskChoice(const std::string&, const std::string&, const std::vector<std::string>&,
-                int defaultButton) override {
-    return defaultButton;
-  }
-  void Inform(const std::string&, const std::string&) override {}
-  void ShowQuotaNotice(const std::string&) override {}
-  std::optional<std::string> ChooseOpenFile(const std::string&, const std::string&,
-                                            const std::string&) override {
-    return std::nullopt;
-  }
-  std::optional<std::string> ChooseSaveFile(const std::string&, const std::string&,
-                                            const std::string&) override {
-    return std::nullopt;
-  }
-  std::optional<uint32_t> ChooseColour(uint32_t) override { return std::nullopt; }
-  void ShowModal(ScreenId) override {}
-  void ProcessEvents() override {}
-};
+using namespace bench;
 
 // The generated catalogue, started once per process and shut down and removed at its end. The
 // reports and log entries do not take part in the query, so fewer are made than at full size.

@@ -23,7 +23,7 @@
 #include <string_view>
 #include <vector>
 
-#include "data_generator.h"
+#include "bench_folders.h"
 #include "foundation/context.h"
 #include "foundation/lifecycle.h"
 #include "storage/record_keys.h"
@@ -32,71 +32,12 @@ namespace dk {
 
 namespace {
 
-namespace fs = std::filesystem;
-using SteadyClock = std::chrono::steady_clock;
+using namespace bench;
 
 // Report slots left free in the folder of the save workload: one per timed save, because a
 // record file never hands out a deleted slot again and its header counts at most 32767 slots.
 constexpr int32_t kSaveRoom = 50;
 constexpr std::string_view kChildFlag = "--measure-child";
-const LocalDateTime kBenchTime{2022, 4, 10, 12, 0, 0, 0};
-
-double Milliseconds(SteadyClock::duration d) {
-  return std::chrono::duration<double, std::milli>(d).count();
-}
-
-// A temporary folder of this process below parent, removed with everything in it. Without one
-// no workload can run, so the process ends when it cannot be made.
-class ScratchDir {
- public:
-  explicit ScratchDir(const fs::path& parent = fs::temp_directory_path()) {
-    std::string pattern = (parent / "dialkeeper-bench-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) {
-      std::perror(("Cannot make a temporary folder below " + parent.string()).c_str());
-      std::exit(1);
-    }
-    m_path = pattern;
-  }
-  ~ScratchDir() {
-    std::error_code ec;
-    fs::remove_all(m_path, ec);
-  }
-  ScratchDir(const ScratchDir&) = delete;
-  ScratchDir& operator=(const ScratchDir&) = delete;
-  const fs::path& Path() const { return m_path; }
-
- private:
-  fs::path m_path;
-};
-
-// Where generated folders are kept. The stores rewrite Operator.txt by rename after every
-// insert, which on a disk file system waits for writeback; in memory the generation takes a
-// few seconds instead of half a minute. Workloads never run here: they run on copies in the
-// ordinary temporary folder.
-fs::path GeneratedFoldersParent() {
-  std::error_code ec;
-  const fs::path shm = "/dev/shm";
-  return fs::is_directory(shm, ec) && ::access(shm.c_str(), W_OK) == 0 ? shm
-                                                                       : fs::temp_directory_path();
-}
-
-// A generated working folder that no workload changes.
-struct GeneratedFolder {
-  ScratchDir dir{GeneratedFoldersParent()};
-  GeneratedDataSet data;
-  fs::path WorkingDir() const { return dir.Path() / "master"; }
-};
-
-std::unique_ptr<GeneratedFolder> Generate(const DataSetSizes& sizes) {
-  auto folder = std::make_unique<GeneratedFolder>();
-  const auto began = SteadyClock::now();
-  folder->data = GenerateFullDataFolder(folder->WorkingDir(), sizes);
-  for (const auto& problem : folder->data.problems) std::fprintf(stderr, "%s\n", problem.c_str());
-  std::fprintf(stderr, "Generated %d stations, %d reports, %d log entries in %.1f s\n",
-               folder->data.stations, folder->data.reports, folder->data.logEntries,
-               Milliseconds(SteadyClock::now() - began) / 1000);
-  return folder;
-}
 
 // The full-capacity folder, generated on first use.
 const GeneratedFolder& FullFolder() {
@@ -112,58 +53,6 @@ const GeneratedFolder& RoomyFolder() {
     return Generate(sizes);
   }();
   return *folder;
-}
-
-bool Usable(benchmark::State& state, const GeneratedFolder& folder) {
-  if (folder.data.ok) return true;
-  state.SkipWithError("the data set could not be generated");
-  return false;
-}
-
-// A fresh copy of a generated working folder, removed when it goes.
-class WorkingCopy {
- public:
-  explicit WorkingCopy(const GeneratedFolder& from) {
-    fs::copy(from.WorkingDir(), Path(), fs::copy_options::recursive, m_error);
-  }
-  fs::path Path() const { return m_dir.Path() / "work"; }
-  bool Ok() const { return !m_error; }
-
- private:
-  ScratchDir m_dir;
-  std::error_code m_error;
-};
-
-// The program started on a working folder, shut down when it goes.
-class OpenProgram {
- public:
-  explicit OpenProgram(const fs::path& workingDir)
-      : m_ctx(workingDir, std::make_unique<FixedClock>(kBenchTime)), m_ok(Startup(m_ctx).ok) {}
-  ~OpenProgram() { ShutDown(m_ctx); }
-  OpenProgram(const OpenProgram&) = delete;
-  OpenProgram& operator=(const OpenProgram&) = delete;
-  Context& Ctx() { return m_ctx; }
-  Database& Db() { return m_ctx.Stores(); }
-  bool Ok() const { return m_ok; }
-
- private:
-  Context m_ctx;
-  bool m_ok;
-};
-
-bool Copied(benchmark::State& state, const WorkingCopy& copy) {
-  if (copy.Ok()) return true;
-  state.SkipWithError("the data set could not be copied");
-  return false;
-}
-
-// True when the copy was made and the program opened it with every station of the data set.
-bool Opened(benchmark::State& state, const WorkingCopy& copy, OpenProgram& program,
-            const GeneratedFolder& folder) {
-  if (copy.Ok() && program.Ok() && program.Db().Stations().RecordCount() == folder.data.stations)
-    return true;
-  state.SkipWithError("the copy of the data set did not open whole");
-  return false;
 }
 
 // ---- start-up open and the plain read beside it -------------------------------------------------
