@@ -243,4 +243,17 @@ void MainScreen::Settings() {
   m_host.ShowModal(ScreenId::kSettings);
 }
 
+void MainScreen::SetLogScreen(std::function<void()> prepare) {
+  m_prepareLog = std::move(prepare);
+  Button4.enabled = static_cast<bool>(m_prepareLog);
+}
+
+void MainScreen::Log() {
+  m_ctx.Log().Debug("Log");
+  if (!m_prepareLog || m_shutDown) return;
+  m_prepareLog();
+  m_host.ShowModal(ScreenId::kLogManager);
+  Activate();
+}
+
 }  // namespace dk

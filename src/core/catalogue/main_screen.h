@@ -63,6 +63,9 @@ class MainScreen {
   // Settings button: prepares and shows the settings screen modally (only while
   // prepareSettings is set; it enables the button).
   void Settings();
+  // Log button: prepares and shows the Log Manager modally, then activation (only while
+  // prepareLog is set; it enables the button).
+  void Log();
   // Exit button: shut-down, then closeRequested.
   void Exit();
   // The window closes by other means; nothing when Exit has already shut the program down.
@@ -75,6 +78,8 @@ class MainScreen {
   bool HasShutDown() const { return m_shutDown; }
   // Loads the settings screen before it is shown; setting it enables the Settings button.
   void SetSettingsScreen(std::function<void()> prepare);
+  // Loads the Log Manager before it is shown; setting it enables the Log button.
+  void SetLogScreen(std::function<void()> prepare);
 
   std::string caption = kCaption;
   LabelState lNoStations{"0 Stations and Counting"};
@@ -116,6 +121,7 @@ class MainScreen {
   std::vector<EquipSetRec> m_equipSets;
   bool m_shutDown = false;
   std::function<void()> m_prepareSettings;
+  std::function<void()> m_prepareLog;
 };
 
 }  // namespace dk

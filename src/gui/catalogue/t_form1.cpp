@@ -159,6 +159,7 @@ void TForm1::Connect() {
   connect(m_buttons[2], &QPushButton::clicked, this, [this] { Run(&MainScreen::Edit); });
   connect(m_buttons[3], &QPushButton::clicked, this, [this] { Run(&MainScreen::Delete); });
   connect(m_buttons[8], &QPushButton::clicked, this, [this] { Run(&MainScreen::Exit); });
+  connect(m_buttons[4], &QPushButton::clicked, this, [this] { Run(&MainScreen::Log); });
   connect(m_buttons[5], &QPushButton::clicked, this, [this] { Run(&MainScreen::Settings); });
   connect(m_timer1, &QTimer::timeout, this, [this] {
     m_logic.Tick();

@@ -328,6 +328,25 @@ TEST_F(MainScreenTest, DeleteAsksAndRemovesTheStationWithItsReports) {
   EXPECT_EQ(screen->lNoStations.caption, "1 stations found");
 }
 
+TEST_F(MainScreenTest, TheLogButtonPreparesTheLogManagerShowsItThenActivates) {
+  screen->Log();  // no Log Manager yet: only the log line
+  EXPECT_FALSE(screen->Button4.enabled);
+  EXPECT_THAT(host.shown, IsEmpty());
+  std::vector<std::string> steps;
+  screen->SetLogScreen([&] { steps.push_back("prepare"); });
+  EXPECT_TRUE(screen->Button4.enabled);
+  host.onShow[ScreenId::kLogManager] = [&] {
+    steps.push_back("shown");
+    AddLocation("Home");  // changed while the manager was open
+  };
+  screen->Log();
+  EXPECT_THAT(steps, ElementsAre("prepare", "shown"));
+  EXPECT_THAT(host.shown, ElementsAre(ScreenId::kLogManager));
+  EXPECT_THAT(screen->ComboBox1.items, ElementsAre("(None)", "Home"));  // activation ran
+  const auto lines = DebugLines();
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "Log"), 2);
+}
+
 TEST_F(MainScreenTest, ExitShutsDownOnceAndAsksForTheWindowToClose) {
   screen->Activate();
   screen->Exit();
