@@ -1,5 +1,6 @@
 // The real windows of one run with the real Qt host: a station added through the Main Screen's
-// Add and the Station Details window comes back selected in the grid.
+// Add comes back selected in the grid; reference data entered through Settings; a log entry
+// cross-posted from the Log Manager becomes a station with its reception report.
 
 #include "foundation/app_windows.h"
 
@@ -214,6 +215,66 @@ class AppWindowsTest : public QObject {
       auto* bands = windows.MainWindow().findChild<QComboBox*>("ComboBox3");
       QCOMPARE(bands->count(), 2);
       QCOMPARE(bands->itemText(1), QString("Medium Wave"));
+    }
+    dk::ShutDown(ctx);
+  }
+  // The listener's path: a log entry made in the Log Manager and cross-posted creates the
+  // station, which then stands on the Main Screen with that reception report.
+  void loggedEntryCrossPostedBecomesAStationWithItsReport() {
+    dk::test::TempDir dir;
+    dk::Context ctx(dir.Path(), std::make_unique<dk::FixedClock>(
+                                    dk::LocalDateTime{2026, 12, 15, 21, 30, 0, 0}));
+    QVERIFY(dk::Startup(ctx).ok);
+    dk::LocationRec home;
+    home.name = "Home";
+    QVERIFY(ctx.Stores().Save(dk::Instance::kMain, home) > 0);
+    ctx.Operator().defaultLocId = static_cast<uint16_t>(home.locId);
+    {
+      dk::AppWindows windows(ctx);
+      windows.MainWindow().show();
+      QVERIFY(QTest::qWaitForWindowExposed(&windows.MainWindow()));
+      bool sawNewStation = false;
+      QString managerFirstCall;
+      WhenShown("TLogManagerForm", [&](QWidget* manager) {
+        WhenShown("TLogEntryDetailsForm", [&](QWidget* entry) {
+          Type(entry, "fFreq", "1010");
+          Type(entry, "fCallSign", "CFRB");
+          Type(entry, "fCity", "Toronto, ON");
+          Type(entry, "fObservations", "Traffic and weather");
+          WhenStationDetailsShows([&](dk::TStationDetailsForm* details) {
+            auto* reports = details->findChild<QTableWidget*>("StringGrid1");
+            sawNewStation = details->findChild<QLineEdit*>("fCallSign")->text() == "CFRB" &&
+                            reports->item(0, 0)->text() == "2026-12-15@21:30";
+            Click(details, "Button1");  // Back
+          });
+          Click(entry, "Button7");  // Save/XPost
+        });
+        Click(manager, "Button2");  // New
+        auto* grid = manager->findChild<QTableWidget*>("StringGrid1");
+        managerFirstCall = grid->item(0, 3)->text();
+        Click(manager, "Button1");  // Back
+      });
+      Click(&windows.MainWindow(), "Button4");  // Log
+      QVERIFY(sawNewStation);
+      QCOMPARE(managerFirstCall, QString("CFRB"));
+      QCOMPARE(ctx.Stores().LogEntries().At(1).posted, true);
+
+      // The Main Screen lists the new station; Edit shows its report.
+      auto* grid = windows.MainWindow().findChild<QTableWidget*>("StringGrid1");
+      QCOMPARE(grid->rowCount(), 1);
+      QCOMPARE(grid->item(0, 1)->text(), QString("CFRB"));
+      grid->setCurrentCell(0, 0);
+      QString reportRow;
+      WhenStationDetailsShows([&](dk::TStationDetailsForm* details) {
+        auto* reports = details->findChild<QTableWidget*>("StringGrid1");
+        reportRow = reports->item(0, 0)->text() + " " + reports->item(0, 1)->text();
+        Click(details, "Button1");  // Back
+      });
+      Click(&windows.MainWindow(), "Button2");  // Edit
+      QCOMPARE(reportRow, QString("2026-12-15@21:30 Home"));
+      const dk::StationRec station = ctx.Stores().Stations().At(1);
+      QCOMPARE(station.city, std::string("Toronto"));
+      QCOMPARE(station.provState, std::string(" ON"));
     }
     dk::ShutDown(ctx);
   }

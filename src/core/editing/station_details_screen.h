@@ -3,7 +3,8 @@
 // their entry rules and error list, the refusal of a station that duplicates another, Save (a
 // new station's first save makes it an existing one and makes it the Main Screen's selected
 // row; a moved station's reports get new distances), Back, "R", the Networks Manager, and the
-// station's reception reports with Delete. The window itself is a humble view in the gui layer.
+// station's reception reports with Add, Edit (through the reception report screen) and Delete.
+// The window itself is a humble view in the gui layer.
 
 #include <cstdint>
 #include <string>
@@ -15,6 +16,7 @@
 #include "editing/entry_rules.h"
 #include "editing/error_list.h"
 #include "editing/network_choice.h"
+#include "editing/reception_report_screen.h"
 #include "editing/station_report_list.h"
 #include "foundation/context.h"
 #include "foundation/control_states.h"
@@ -69,9 +71,14 @@ class StationDetailsScreen : public StationEditor {
   // network chosen in it when it still exists.
   void NetworkManager();
 
-  // Report buttons. Add and Edit open the reception report screen, which does not exist yet:
-  // Button4 and Button5 stay disabled and these do nothing until it arrives.
+  // The reception report screen Add and Edit open; it must outlive this screen. Until it is set,
+  // Button4 and Button5 stay disabled and AddReport and EditReport do nothing.
+  void SetReportScreen(ReceptionReportScreen& screen);
+  // "Add": below the reception report quota, prepares a report for today with the operator's
+  // default location and equipment set and shows the report screen, again for as long as that
+  // screen asks for another report; at the quota only the Quota Reached notice.
   void AddReport();
+  // "Edit": shows the report of the selected grid row on the report screen.
   void EditReport();
   void OnGridDoubleClick();  // "DClick Edit", then EditReport
   // "Delete": asks, then deletes the report of the selected grid row.
@@ -140,6 +147,9 @@ class StationDetailsScreen : public StationEditor {
   void Load();
   void LoadFields(const StationRec& rec);
   void EnableReports(bool on);
+  ReceptionReportRec PreparedReport();
+  void OpenReport(ReceptionReportRec report);
+  void FollowStoredStation();
   void CheckDuplicate(bool fromFrequencyExit);
   bool IsDuplicate(const std::string& key) const;
   bool NameRule();
@@ -154,6 +164,7 @@ class StationDetailsScreen : public StationEditor {
   Host& m_host;
   StationQuery& m_query;
   NetworksManagerScreen& m_networks;
+  ReceptionReportScreen* m_reportScreen = nullptr;
   StationRec m_buffer;
   bool m_isNew = true;
   int32_t m_stationId = 0;

@@ -1,16 +1,36 @@
 #include "storage/store_check.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <map>
 #include <set>
 
 #include "foundation/text_utils.h"
 #include "foundation/value_forms.h"
+#include "storage/record_keys.h"
 #include "storage/record_layout.h"
 
 namespace dk {
 
 namespace {
+
+// The frequency texts a report's station label may start with. The stores write the hertz in 16
+// digits; Station Details writes the hertz without leading zeros; a log entry cross-posted to a
+// station it found writes the frequency in its own unit in shortest form ("1010.5"), and one that
+// created the station the whole part of it ("1010").
+bool IsSoundLabel(const std::string& label, const StationRec& s) {
+  const size_t capacity = TextCapacity(&ReceptionReportRec::station);
+  char shortest[40];
+  const auto written = std::to_chars(shortest, shortest + sizeof shortest, s.frequency,
+                                     std::chars_format::general, 15);
+  const std::string forms[] = {Digits16(s.frequencyHz), std::to_string(s.frequencyHz),
+                               std::string(shortest, written.ptr),
+                               std::to_string(static_cast<int64_t>(std::trunc(s.frequency)))};
+  for (const std::string& frequency : forms)
+    if (label == Left(frequency + "-" + s.callSign, capacity)) return true;
+  return false;
+}
 
 std::string Plural(std::string_view kind) {
   std::string s(kind);
@@ -178,13 +198,9 @@ void CheckCopies(Database& db, StoreCheckReport& report) {
       report.problems.push_back(where + " belongs to station " + std::to_string(r.stationId) +
                                 ", which is not stored");
     } else {
-      // The report screen writes the frequency without leading zeros; both forms are sound.
-      const StationRec& s = *st->second;
-      const std::string plain = Left(std::to_string(s.frequencyHz) + "-" + s.callSign,
-                                     TextCapacity(&ReceptionReportRec::station));
-      if (r.station != StationLabel(s) && r.station != plain)
+      if (!IsSoundLabel(r.station, *st->second))
         report.problems.push_back(where + " station label \"" + r.station + "\" does not match \"" +
-                                  StationLabel(s) + "\"");
+                                  StationLabel(*st->second) + "\"");
     }
   }
   for (int32_t n = 1; n <= db.LogEntries().SlotsUsed(); ++n) {

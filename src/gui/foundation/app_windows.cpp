@@ -1,6 +1,9 @@
 #include "foundation/app_windows.h"
 
 #include "catalogue/t_form1.h"
+#include "editing/t_log_entry_details_form.h"
+#include "editing/t_log_manager_form.h"
+#include "editing/t_reception_report_details_form.h"
 #include "editing/t_station_details_form.h"
 #include "reference/t_bd_form.h"
 #include "reference/t_bm_form.h"
@@ -31,7 +34,10 @@ AppWindows::AppWindows(Context& ctx)
       m_countryColour(ctx, m_host),
       m_customColours(ctx, m_host, m_countryColour),
       m_settings(ctx, m_host, m_customColours),
+      m_report(ctx, m_host, m_locations, m_equipSets),
       m_stationDetails(ctx, m_host, m_query, m_networks),
+      m_logEntry(ctx, m_host, m_locations, m_equipSets, m_stationDetails),
+      m_logManager(ctx, m_host, [this](const LogEntryRec& entry) { m_logEntry.Load(entry); }),
       m_main(ctx, m_host, m_query, &m_stationDetails) {
   // Each manager refills its list before the settings screen shows it.
   m_settings.prepareScreen = [this](ScreenId screen) {
@@ -44,6 +50,8 @@ AppWindows::AppWindows(Context& ctx)
     }
   };
   m_main.SetSettingsScreen([this] { m_settings.Activate(); });
+  m_main.SetLogScreen([this] { m_logManager.Activate(); });
+  m_stationDetails.SetReportScreen(m_report);
   MakeViews();
 }
 
@@ -62,6 +70,9 @@ void AppWindows::MakeViews() {
       {ScreenId::kEquipSetDetails, new TEquipSetDetailsForm(m_equipSetDetails, parent)},
       {ScreenId::kEquipmentDetails, new TEquipmentDetailsForm(m_equipmentDetails, parent)},
       {ScreenId::kStationDetails, new TStationDetailsForm(m_stationDetails, parent)},
+      {ScreenId::kReceptionReportDetails, new TReceptionReportDetailsForm(m_report, parent)},
+      {ScreenId::kLogManager, new TLogManagerForm(m_logManager, parent)},
+      {ScreenId::kLogEntryDetails, new TLogEntryDetailsForm(m_logEntry, parent)},
       {ScreenId::kCustomColours, new TCustomColourForm(m_customColours, parent)},
       {ScreenId::kCustomCountryColour, new TCCForm(m_countryColour, parent)},
       {ScreenId::kBandsManager, new TBMForm(m_bands, parent)},

@@ -6,6 +6,9 @@
 
 #include "catalogue/main_screen.h"
 #include "catalogue/station_query.h"
+#include "editing/log_entry_screen.h"
+#include "editing/log_manager_screen.h"
+#include "editing/reception_report_screen.h"
 #include "editing/station_details_screen.h"
 #include "foundation/qt_host.h"
 #include "reference/band_details_screen.h"
@@ -55,7 +58,10 @@ class AppWindows {
   CountryColourScreen m_countryColour;
   CustomColourScreen m_customColours;
   SettingsScreen m_settings;
+  ReceptionReportScreen m_report;
   StationDetailsScreen m_stationDetails;
+  LogEntryScreen m_logEntry;
+  LogManagerScreen m_logManager;
   MainScreen m_main;
   // The main window owns every other view as its child.
   std::unique_ptr<TForm1> m_form1;

@@ -10,6 +10,9 @@
 #include "fake_host.h"
 #include "store_fixture.h"
 
+// The entries below leave their trailing fields to the defaults on purpose.
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+
 namespace dk::test {
 namespace {
 

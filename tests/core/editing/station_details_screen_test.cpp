@@ -299,7 +299,7 @@ TEST_F(StationDetailsTest, TheFirstSaveMakesTheStationExistingAndSelectedOnTheMa
   EXPECT_EQ(screen->RecordNumber(), db().Stations().Find(screen->StationId()));
   EXPECT_TRUE(screen->StringGrid1Enabled);
   EXPECT_TRUE(screen->Button6.enabled);
-  // The reception report screen is not there yet: Add and Edit stay disabled.
+  // Without a reception report screen Add and Edit stay disabled.
   EXPECT_FALSE(screen->Button4.enabled);
   EXPECT_FALSE(screen->Button5.enabled);
   EXPECT_FALSE(screen->closeRequested);

@@ -138,5 +138,24 @@ TEST_F(CascadesTest, ADeletedStationTakesItsReportsAlong) {
   ExpectSound();
 }
 
+// Station Details writes the hertz without leading zeros, a cross-post the frequency in its own
+// unit (shortest, or its whole part for a station it created); the check takes every such label
+// and still finds one that names another frequency.
+TEST_F(CascadesTest, TheCheckTakesEveryLabelTheScreensWrite) {
+  StationRec s = MakeStation(1010500, "CFRB");
+  ASSERT_GT(db().Save(Instance::kMain, s), 0);
+  const int32_t r = AddReport(s.stationId, "2024-03-09@21:30");
+  for (const char* label : {"0000000001010500-CFRB", "1010500-CFRB", "1010.5-CFRB", "1010-CFRB"}) {
+    ReceptionReportRec rec = Stored<ReceptionReportRec>(r);
+    rec.station = label;
+    ASSERT_EQ(db().Save(Instance::kMain, rec), 0);
+    ExpectSound();
+  }
+  ReceptionReportRec wrong = Stored<ReceptionReportRec>(r);
+  wrong.station = "1011-CFRB";
+  ASSERT_EQ(db().Save(Instance::kMain, wrong), 0);
+  EXPECT_EQ(CheckStores(db()).problems.size(), 1u);
+}
+
 }  // namespace
 }  // namespace dk::test

@@ -1,0 +1,321 @@
+#include "editing/t_log_entry_details_form.h"
+
+#include <QFocusEvent>
+#include <QFontDatabase>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+#include <tuple>
+
+#include "foundation/view_support.h"
+
+namespace dk {
+
+namespace {
+
+QLayout* Row(std::initializer_list<QWidget*> widgets) {
+  auto* row = new QHBoxLayout;
+  row->setContentsMargins(0, 0, 0, 0);
+  for (QWidget* w : widgets) row->addWidget(w);
+  return row;
+}
+
+}  // namespace
+
+TLogEntryDetailsForm::TLogEntryDetailsForm(LogEntryScreen& logic, QWidget* parent)
+    : ScreenView(parent), m_logic(logic) {
+  setObjectName("TLogEntryDetailsForm");
+  setModal(true);
+  auto* layout = new QVBoxLayout(this);
+
+  m_title = new QLabel(this);
+  m_title->setObjectName("lTitle");
+  QFont big = m_title->font();
+  big.setBold(true);
+  big.setPointSizeF(big.pointSizeF() * 1.4);
+  m_title->setFont(big);
+  layout->addWidget(m_title);
+  layout->addLayout(BuildFields());
+
+  m_memo = new QPlainTextEdit(this);
+  m_memo->setObjectName("Memo1");
+  m_memo->setReadOnly(true);
+  m_memo->setStyleSheet("color: red;");
+  m_memo->setMaximumHeight(m_memo->fontMetrics().lineSpacing() * 5 + 12);
+  layout->addWidget(Caption("Error Messages:", m_memo));
+  layout->addWidget(m_memo);
+  layout->addLayout(BuildButtons());
+  layout->addLayout(BuildClock());
+
+  m_timer1 = new QTimer(this);
+  m_timer1->setObjectName("Timer1");
+  m_timer1->setInterval(1000);
+  connect(m_timer1, &QTimer::timeout, this, [this] {
+    if (!isVisible()) return;
+    m_logic.Tick();
+    SyncClock();
+  });
+  m_timer1->start();
+  resize(620, 560);
+}
+
+TLogEntryDetailsForm::~TLogEntryDetailsForm() {
+  m_closing = true;
+  for (auto& [field, exit] : m_exits) {
+    field->removeEventFilter(this);
+    disconnect(field, nullptr, this, nullptr);
+  }
+  disconnect(m_candidates, nullptr, this, nullptr);
+}
+
+QLineEdit* TLogEntryDetailsForm::AddEdit(const char* name, EditState Screen::*state,
+                                         void (Screen::*exit)()) {
+  auto* edit = new QLineEdit(this);
+  edit->setObjectName(name);
+  edit->setValidator(new Latin1Validator(edit));
+  m_edits.emplace_back(edit, state);
+  m_exits[edit] = [this, exit] { (m_logic.*exit)(); };
+  edit->installEventFilter(this);
+  // Return runs the exit too; focus changes are the event filter's.
+  connect(edit, &QLineEdit::editingFinished, this, [this, edit] { RunExit(edit); });
+  return edit;
+}
+
+QComboBox* TLogEntryDetailsForm::AddCombo(const char* name, ComboState Screen::*state,
+                                          void (Screen::*exit)()) {
+  auto* combo = new QComboBox(this);
+  combo->setObjectName(name);
+  combo->setEditable(true);
+  // Typed text is the logic's to resolve: no new items and no completion.
+  combo->setInsertPolicy(QComboBox::NoInsert);
+  combo->setCompleter(nullptr);
+  combo->setValidator(new Latin1Validator(combo));
+  m_combos.emplace_back(combo, state);
+  m_exits[combo] = [this, exit] { (m_logic.*exit)(); };
+  combo->installEventFilter(this);
+  connect(combo, &QComboBox::activated, this, [this, combo] { RunExit(combo); });
+  return combo;
+}
+
+QPushButton* TLogEntryDetailsForm::AddButton(const char* name, const char* text,
+                                             ButtonState Screen::*state, void (Screen::*action)()) {
+  auto* button = new QPushButton(text, this);
+  button->setObjectName(name);
+  button->setAutoDefault(false);
+  m_buttons.emplace_back(button, state);
+  connect(button, &QPushButton::clicked, this,
+          [this, action] { Run([this, action] { (m_logic.*action)(); }); });
+  return button;
+}
+
+QLabel* TLogEntryDetailsForm::Caption(const char* text, QWidget* buddy) {
+  auto* label = new QLabel(text, this);
+  label->setBuddy(buddy);
+  return label;
+}
+
+QLayout* TLogEntryDetailsForm::BuildFields() {
+  auto* form = new QFormLayout;
+  QLineEdit* date = AddEdit("fDate", &Screen::fDate, &Screen::OnDateExit);
+  QLineEdit* time = AddEdit("fTime", &Screen::fTime, &Screen::OnTimeExit);
+  auto* dateRow = new QHBoxLayout;
+  dateRow->addWidget(date);
+  dateRow->addWidget(Caption("Time:", time));
+  dateRow->addWidget(time);
+  dateRow->addStretch(1);
+  form->addRow(Caption("Date:", date), dateRow);
+
+  QComboBox* location = AddCombo("ComboBox1", &Screen::ComboBox1, &Screen::OnLocationExit);
+  QPushButton* locations =
+      AddButton("Button4", "Manager", &Screen::Button4, &Screen::LocationsManager);
+  locations->setAccessibleName("Locations Manager");
+  form->addRow(Caption("From Location:", location), Row({location, locations}));
+  QComboBox* set = AddCombo("ComboBox2", &Screen::ComboBox2, &Screen::OnEquipSetExit);
+  QPushButton* sets = AddButton("Button5", "Manager", &Screen::Button5, &Screen::EquipSetsManager);
+  sets->setAccessibleName("Equipment Sets Manager");
+  form->addRow(Caption("with Equipment Set:", set), Row({set, sets}));
+
+  QLineEdit* freq = AddEdit("fFreq", &Screen::fFreq, &Screen::OnFrequencyExit);
+  freq->setAlignment(Qt::AlignRight);
+  QComboBox* unit = AddCombo("cbFT", &Screen::cbFT, &Screen::OnFrequencyUnitExit);
+  unit->setAccessibleName("Frequency unit");
+  form->addRow(Caption("Freq:", freq), Row({freq, unit}));
+  QLineEdit* call = AddEdit("fCallSign", &Screen::fCallSign, &Screen::OnCallSignExit);
+  connect(call, &QLineEdit::textEdited, this, [this] { OnCallSignEdited(); });
+  form->addRow(Caption("Callsign:", call), call);
+  QLineEdit* city = AddEdit("fCity", &Screen::fCity, &Screen::OnCityExit);
+  form->addRow(Caption("City:", city), city);
+
+  m_candidates = new QComboBox(this);
+  m_candidates->setObjectName("ComboBox3");
+  m_candidates->setEditable(false);
+  m_candidates->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+  connect(m_candidates, &QComboBox::activated, this, [this] { OnCandidateChosen(); });
+  m_found = new QLabel(this);
+  m_found->setObjectName("lSFound");
+  auto* findRow = new QHBoxLayout;
+  findRow->addWidget(m_candidates, 1);
+  findRow->addWidget(m_found);
+  form->addRow(Caption("Quick Find:", m_candidates), findRow);
+
+  QLineEdit* observations =
+      AddEdit("fObservations", &Screen::fObservations, &Screen::OnObservationsExit);
+  form->addRow(Caption("Observations:", observations), observations);
+  QLineEdit* flag = AddEdit("fFlag", &Screen::fFlag, &Screen::OnFlagExit);
+  const int digit = fontMetrics().horizontalAdvance('0');
+  flag->setMaximumWidth(digit * 8);
+  date->setMaximumWidth(digit * 14);
+  time->setMaximumWidth(digit * 9);
+  freq->setMaximumWidth(digit * 14);
+  form->addRow(Caption("Flag this entry as:", flag), flag);
+  return form;
+}
+
+QLayout* TLogEntryDetailsForm::BuildButtons() {
+  auto* row = new QHBoxLayout;
+  QPushButton* reset = AddButton("Button6", "R", &Screen::Button6, &Screen::Reset);
+  reset->setAccessibleName("Reset");
+  row->addWidget(reset);
+  row->addStretch(1);
+  row->addWidget(AddButton("Button1", "Back", &Screen::Button1, &Screen::Back));
+  row->addWidget(AddButton("Button3", "Save and New", &Screen::Button3, &Screen::SaveAndNew));
+  row->addWidget(AddButton("Button7", "Save/XPost", &Screen::Button7, &Screen::SaveXPost));
+  row->addWidget(AddButton("Button2", "Save", &Screen::Button2, &Screen::Save));
+  return row;
+}
+
+QLayout* TLogEntryDetailsForm::BuildClock() {
+  auto* row = new QHBoxLayout;
+  QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+  mono.setBold(true);
+  for (auto [label, name, caption] :
+       {std::tuple{&m_lDate, "lDate", "Date:"}, std::tuple{&m_lTime, "lTime", "Time:"}}) {
+    *label = new QLabel(this);
+    (*label)->setObjectName(name);
+    (*label)->setFont(mono);
+    (*label)->setStyleSheet("color: red; background-color: black; padding: 2px 6px;");
+    (*label)->setAccessibleName(caption);
+    row->addWidget(new QLabel(caption, this));
+    row->addWidget(*label);
+  }
+  row->addStretch(1);
+  return row;
+}
+
+void TLogEntryDetailsForm::LoadFromLogic() {
+  m_closing = false;
+  m_logic.Tick();
+  Sync();
+  auto* date = findChild<QLineEdit*>("fDate");
+  date->setFocus();
+  date->selectAll();
+}
+
+void TLogEntryDetailsForm::Sync() {
+  setWindowTitle(L1(m_logic.caption));
+  m_title->setText(L1(m_logic.lTitle.caption));
+  for (auto [edit, state] : m_edits) SetEdit(edit, m_logic.*state);
+  for (auto [combo, state] : m_combos) {
+    const QSignalBlocker block(combo);
+    SetCombo(combo, m_logic.*state);
+  }
+  {
+    const QSignalBlocker block(m_candidates);
+    SetCombo(m_candidates, m_logic.ComboBox3);
+  }
+  m_found->setText(L1(m_logic.lSFound.caption));
+  QString errors = L1(m_logic.Memo1.text);
+  errors.replace('\r', '\n');
+  if (errors.endsWith('\n')) errors.chop(1);
+  if (m_memo->toPlainText() != errors) m_memo->setPlainText(errors);
+  for (auto [button, state] : m_buttons) SetButton(button, m_logic.*state);
+  SyncClock();
+  if (m_logic.focusDate) {
+    // A new showing (Save and New, "R", a manager): the cursor starts in the date again.
+    m_logic.focusDate = false;
+    const bool busy = m_busy;
+    m_busy = true;
+    auto* date = findChild<QLineEdit*>("fDate");
+    date->setFocus();
+    date->selectAll();
+    m_busy = busy;
+  }
+}
+
+void TLogEntryDetailsForm::SyncClock() {
+  m_lDate->setText(L1(m_logic.lDate.caption));
+  m_lTime->setText(L1(m_logic.lTime.caption));
+}
+
+void TLogEntryDetailsForm::CopyIn() {
+  for (auto [edit, state] : m_edits) (m_logic.*state).text = Latin1(edit->text());
+  for (auto [combo, state] : m_combos) CopyCombo(combo, m_logic.*state);
+  CopyCombo(m_candidates, m_logic.ComboBox3);
+}
+
+void TLogEntryDetailsForm::OnCallSignEdited() {
+  if (m_busy || m_closing) return;
+  m_busy = true;
+  CopyIn();
+  m_logic.OnCallSignChanged();
+  Sync();
+  m_busy = false;
+}
+
+void TLogEntryDetailsForm::OnCandidateChosen() {
+  if (m_busy || m_closing) return;
+  m_busy = true;
+  CopyIn();
+  m_logic.OnCandidateSelected();
+  Sync();
+  m_busy = false;
+}
+
+bool TLogEntryDetailsForm::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::FocusOut) {
+    // Another window or a popup taking the focus is no leaving of the field.
+    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) RunExit(watched);
+  }
+  return ScreenView::eventFilter(watched, event);
+}
+
+void TLogEntryDetailsForm::RunExit(QObject* field) {
+  const auto it = m_exits.find(field);
+  if (it == m_exits.end() || m_busy || m_closing || !isVisible()) return;
+  m_busy = true;
+  CopyIn();
+  it->second();
+  Sync();
+  m_busy = false;
+}
+
+void TLogEntryDetailsForm::LeaveField() {
+  QWidget* focused = focusWidget();
+  // The line edit inside an editable box stands for the box.
+  if (focused != nullptr && !m_exits.count(focused)) focused = focused->parentWidget();
+  if (focused != nullptr) RunExit(focused);
+}
+
+void TLogEntryDetailsForm::Run(const Action& action) {
+  if (m_busy || m_closing) return;
+  LeaveField();
+  m_busy = true;
+  CopyIn();
+  action();
+  m_busy = false;
+  if (m_logic.closeRequested) {
+    m_closing = true;
+    QDialog::accept();
+    return;
+  }
+  Sync();
+}
+
+void TLogEntryDetailsForm::reject() {
+  if (m_closing) return;
+  Run([this] { m_logic.Back(); });
+}
+
+}  // namespace dk
