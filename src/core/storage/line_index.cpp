@@ -41,14 +41,19 @@ struct StrEntry {
 
 constexpr size_t kNotFound = static_cast<size_t>(-1);
 
-void PutInt32(std::string& out, int32_t value) {
-  const auto bits = static_cast<uint32_t>(value);
-  for (int shift = 0; shift < 32; shift += 8) out += static_cast<char>((bits >> shift) & 0xFF);
+// Writers into a buffer sized beforehand: an index file of 32768 entries is written after every
+// change, so its bytes are placed directly rather than appended one by one.
+char* PutLittleEndian(char* at, uint64_t bits, int width) {
+  for (int i = 0; i < width; ++i) at[i] = static_cast<char>((bits >> (8 * i)) & 0xFF);
+  return at + width;
 }
 
-void PutFloat64(std::string& out, double value) {
-  const auto bits = std::bit_cast<uint64_t>(value);
-  for (int shift = 0; shift < 64; shift += 8) out += static_cast<char>((bits >> shift) & 0xFF);
+char* PutInt32(char* at, int32_t value) {
+  return PutLittleEndian(at, static_cast<uint32_t>(value), 4);
+}
+
+char* PutFloat64(char* at, double value) {
+  return PutLittleEndian(at, std::bit_cast<uint64_t>(value), 8);
 }
 
 uint64_t GetLittleEndian(std::string_view bytes, size_t at, size_t width) {
@@ -192,27 +197,22 @@ LineIndex::RootNodeType* LineIndex::NodeOfKind(int h, uint8_t keyKind) {
 // ---- Files ----------------------------------------------------------------------------------
 
 std::string LineIndex::Serialize(const RootNodeType& node) {
-  std::string out;
-  out.reserve(fmt::kHeaderSize + node.ints.size() * fmt::kIntEntrySize +
-              node.reals.size() * fmt::kRealEntrySize +
-              node.strs.size() * (fmt::kTextEntryBaseSize + fmt::kMaxKeyLength));
-  PutInt32(out, node.EntryCnt());
-  out += static_cast<char>(node.KeyKind);
-  out += static_cast<char>(node.Ascending);
-  out += static_cast<char>(node.Unique);
-  out += static_cast<char>(node.Flag3);
-  for (const IntEntry& e : node.ints) {
-    PutInt32(out, e.recNo);
-    PutInt32(out, e.key);
-  }
-  for (const RealEntry& e : node.reals) {
-    PutInt32(out, e.recNo);
-    PutFloat64(out, e.key);
-  }
+  size_t size = fmt::kHeaderSize + node.ints.size() * fmt::kIntEntrySize +
+                node.reals.size() * fmt::kRealEntrySize;
+  for (const StrEntry& e : node.strs) size += fmt::kTextEntryBaseSize + e.key.length;
+  std::string out(size, '\0');
+  char* at = PutInt32(out.data(), node.EntryCnt());
+  *at++ = static_cast<char>(node.KeyKind);
+  *at++ = static_cast<char>(node.Ascending);
+  *at++ = static_cast<char>(node.Unique);
+  *at++ = static_cast<char>(node.Flag3);
+  for (const IntEntry& e : node.ints) at = PutInt32(PutInt32(at, e.recNo), e.key);
+  for (const RealEntry& e : node.reals) at = PutFloat64(PutInt32(at, e.recNo), e.key);
   for (const StrEntry& e : node.strs) {
-    PutInt32(out, e.recNo);
-    out += static_cast<char>(e.key.length);
-    out += e.key.View();
+    at = PutInt32(at, e.recNo);
+    *at++ = static_cast<char>(e.key.length);
+    const std::string_view key = e.key.View();
+    at = std::copy(key.begin(), key.end(), at);
   }
   return out;
 }
