@@ -256,4 +256,30 @@ void MainScreen::Log() {
   Activate();
 }
 
+void MainScreen::SetStatsScreen(std::function<void()> prepare) {
+  m_prepareStats = std::move(prepare);
+  Button6.enabled = static_cast<bool>(m_prepareStats);
+}
+
+void MainScreen::Stats() {
+  m_ctx.Log().Debug("Stats button pressed");
+  if (!m_prepareStats || m_shutDown) return;
+  m_prepareStats();
+  m_host.ShowModal(ScreenId::kStatistics);
+}
+
+void MainScreen::SetDataScreen(std::function<void()> prepare) {
+  m_prepareData = std::move(prepare);
+  Button7.enabled = static_cast<bool>(m_prepareData);
+}
+
+// The Data Center's maintenance can empty whole stores, so the lists are refreshed afterwards.
+void MainScreen::Data() {
+  m_ctx.Log().Debug("Delete button pressed");
+  if (!m_prepareData || m_shutDown) return;
+  m_prepareData();
+  m_host.ShowModal(ScreenId::kDataCenter);
+  Activate();
+}
+
 }  // namespace dk

@@ -66,6 +66,12 @@ class MainScreen {
   // Log button: prepares and shows the Log Manager modally, then activation (only while
   // prepareLog is set; it enables the button).
   void Log();
+  // Stats button: prepares and shows the Statistics Center modally (only while prepareStats is
+  // set; it enables the button).
+  void Stats();
+  // Data button: prepares and shows the Data Center modally, then activation (only while
+  // prepareData is set; it enables the button).
+  void Data();
   // Exit button: shut-down, then closeRequested.
   void Exit();
   // The window closes by other means; nothing when Exit has already shut the program down.
@@ -80,6 +86,10 @@ class MainScreen {
   void SetSettingsScreen(std::function<void()> prepare);
   // Loads the Log Manager before it is shown; setting it enables the Log button.
   void SetLogScreen(std::function<void()> prepare);
+  // Load the Statistics Center and the Data Center before they are shown; setting one enables
+  // its button.
+  void SetStatsScreen(std::function<void()> prepare);
+  void SetDataScreen(std::function<void()> prepare);
 
   std::string caption = kCaption;
   LabelState lNoStations{"0 Stations and Counting"};
@@ -122,6 +132,8 @@ class MainScreen {
   bool m_shutDown = false;
   std::function<void()> m_prepareSettings;
   std::function<void()> m_prepareLog;
+  std::function<void()> m_prepareStats;
+  std::function<void()> m_prepareData;
 };
 
 }  // namespace dk

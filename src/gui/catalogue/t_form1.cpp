@@ -161,6 +161,8 @@ void TForm1::Connect() {
   connect(m_buttons[8], &QPushButton::clicked, this, [this] { Run(&MainScreen::Exit); });
   connect(m_buttons[4], &QPushButton::clicked, this, [this] { Run(&MainScreen::Log); });
   connect(m_buttons[5], &QPushButton::clicked, this, [this] { Run(&MainScreen::Settings); });
+  connect(m_buttons[6], &QPushButton::clicked, this, [this] { Run(&MainScreen::Stats); });
+  connect(m_buttons[7], &QPushButton::clicked, this, [this] { Run(&MainScreen::Data); });
   connect(m_timer1, &QTimer::timeout, this, [this] {
     m_logic.Tick();
     LoadClock();

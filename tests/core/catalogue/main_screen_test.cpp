@@ -328,23 +328,49 @@ TEST_F(MainScreenTest, DeleteAsksAndRemovesTheStationWithItsReports) {
   EXPECT_EQ(screen->lNoStations.caption, "1 stations found");
 }
 
-TEST_F(MainScreenTest, TheLogButtonPreparesTheLogManagerShowsItThenActivates) {
-  screen->Log();  // no Log Manager yet: only the log line
-  EXPECT_FALSE(screen->Button4.enabled);
-  EXPECT_THAT(host.shown, IsEmpty());
-  std::vector<std::string> steps;
-  screen->SetLogScreen([&] { steps.push_back("prepare"); });
-  EXPECT_TRUE(screen->Button4.enabled);
-  host.onShow[ScreenId::kLogManager] = [&] {
-    steps.push_back("shown");
-    AddLocation("Home");  // changed while the manager was open
+// Log, Stats and Data show their screens only once those are wired in; Log and Data refresh the
+// filter lists afterwards, since their screens can change or empty the stores.
+TEST_F(MainScreenTest, TheLogStatsAndDataButtonsPrepareAndShowTheirScreens) {
+  using Setter = void (MainScreen::*)(std::function<void()>);
+  using Action = void (MainScreen::*)();
+  const struct {
+    Setter set;
+    Action press;
+    ButtonState MainScreen::*button;
+    ScreenId screen;
+    const char* line;
+    bool activates;
+  } cases[] = {
+      {&MainScreen::SetLogScreen, &MainScreen::Log, &MainScreen::Button4, ScreenId::kLogManager,
+       "Log", true},
+      {&MainScreen::SetStatsScreen, &MainScreen::Stats, &MainScreen::Button6, ScreenId::kStatistics,
+       "Stats button pressed", false},
+      {&MainScreen::SetDataScreen, &MainScreen::Data, &MainScreen::Button7, ScreenId::kDataCenter,
+       "Delete button pressed", true},
   };
-  screen->Log();
-  EXPECT_THAT(steps, ElementsAre("prepare", "shown"));
-  EXPECT_THAT(host.shown, ElementsAre(ScreenId::kLogManager));
-  EXPECT_THAT(screen->ComboBox1.items, ElementsAre("(None)", "Home"));  // activation ran
-  const auto lines = DebugLines();
-  EXPECT_EQ(std::count(lines.begin(), lines.end(), "Log"), 2);
+  int added = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    host.shown.clear();
+    ((*screen).*c.press)();  // nothing wired yet: only the log line
+    EXPECT_FALSE(((*screen).*c.button).enabled);
+    EXPECT_THAT(host.shown, IsEmpty());
+    std::vector<std::string> steps;
+    ((*screen).*c.set)([&] { steps.push_back("prepare"); });
+    EXPECT_TRUE(((*screen).*c.button).enabled);
+    const std::string name = "Place " + std::to_string(++added);
+    host.onShow[c.screen] = [&] {
+      steps.push_back("shown");
+      AddLocation(name);  // changed while the screen was open
+    };
+    ((*screen).*c.press)();
+    EXPECT_THAT(steps, ElementsAre("prepare", "shown"));
+    EXPECT_THAT(host.shown, ElementsAre(c.screen));
+    const auto& items = screen->ComboBox1.items;
+    EXPECT_EQ(std::find(items.begin(), items.end(), name) != items.end(), c.activates);
+    const auto lines = DebugLines();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), c.line), 2);
+  }
 }
 
 TEST_F(MainScreenTest, ExitShutsDownOnceAndAsksForTheWindowToClose) {

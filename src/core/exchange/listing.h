@@ -1,0 +1,60 @@
+#pragma once
+// A listing: one kind of record turned into a text, CSV or XML file by the Data Center (and the
+// export command). The driver selects and orders the records and names the file; the writers of
+// each format turn the selected records into the file's content.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "foundation/context.h"
+#include "settings/operator_settings.h"
+#include "storage/records.h"
+
+namespace dk {
+
+enum class ListingKind {
+  kStations,
+  kReceptionReports,
+  kLogEntries,
+  kLocations,
+  kEquipmentSets,
+  kEquipment,
+  kNetworks,
+  kRadioBands,
+};
+
+enum class ListingFormat { kText, kCsv, kXml };
+
+// The Data Center's choices as every writer reads them.
+struct ListingChoices {
+  bool condensed = false;
+  // The selected entry of each filter list exactly as shown ("Home (#3)"); empty when the first
+  // entry "(All)" is selected.
+  std::string locationEntry;
+  std::string equipSetEntry;
+  std::string bandEntry;
+  // "-" for no bound, otherwise a date-time stamp ("2024-03-09@23:59").
+  std::string startBound = "-";
+  std::string endBound = "-";
+  // "20240302_140509": the date and time of the Submit.
+  std::string exportStamp;
+};
+
+// What a listing gives: the file's base name, its extension (".txt", ".csv", ".xml") and its
+// content. An empty content means there is nothing to write.
+struct Listing {
+  std::string baseName;
+  std::string extension;
+  std::string content;
+};
+
+// The records a writer lists, in listing order (pointers into the store's table, valid until the
+// store changes), and the number of records in the kind's store.
+template <class Rec>
+struct Selected {
+  std::vector<const Rec*> records;
+  int32_t total = 0;
+};
+
+}  // namespace dk
