@@ -1,6 +1,5 @@
 #include "editing/t_log_entry_details_form.h"
 
-#include <QFocusEvent>
 #include <QFontDatabase>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -24,7 +23,7 @@ QLayout* Row(std::initializer_list<QWidget*> widgets) {
 }  // namespace
 
 TLogEntryDetailsForm::TLogEntryDetailsForm(LogEntryScreen& logic, QWidget* parent)
-    : ScreenView(parent), m_logic(logic) {
+    : FieldExitView(parent), m_logic(logic) {
   setObjectName("TLogEntryDetailsForm");
   setModal(true);
   auto* layout = new QVBoxLayout(this);
@@ -61,11 +60,7 @@ TLogEntryDetailsForm::TLogEntryDetailsForm(LogEntryScreen& logic, QWidget* paren
 }
 
 TLogEntryDetailsForm::~TLogEntryDetailsForm() {
-  m_closing = true;
-  for (auto& [field, exit] : m_exits) {
-    field->removeEventFilter(this);
-    disconnect(field, nullptr, this, nullptr);
-  }
+  DetachExits();
   disconnect(m_candidates, nullptr, this, nullptr);
 }
 
@@ -75,8 +70,7 @@ QLineEdit* TLogEntryDetailsForm::AddEdit(const char* name, EditState Screen::*st
   edit->setObjectName(name);
   edit->setValidator(new Latin1Validator(edit));
   m_edits.emplace_back(edit, state);
-  m_exits[edit] = [this, exit] { (m_logic.*exit)(); };
-  edit->installEventFilter(this);
+  AddExit(edit, [this, exit] { (m_logic.*exit)(); });
   // Return runs the exit too; focus changes are the event filter's.
   connect(edit, &QLineEdit::editingFinished, this, [this, edit] { RunExit(edit); });
   return edit;
@@ -92,8 +86,7 @@ QComboBox* TLogEntryDetailsForm::AddCombo(const char* name, ComboState Screen::*
   combo->setCompleter(nullptr);
   combo->setValidator(new Latin1Validator(combo));
   m_combos.emplace_back(combo, state);
-  m_exits[combo] = [this, exit] { (m_logic.*exit)(); };
-  combo->installEventFilter(this);
+  AddExit(combo, [this, exit] { (m_logic.*exit)(); });
   connect(combo, &QComboBox::activated, this, [this, combo] { RunExit(combo); });
   return combo;
 }
@@ -204,7 +197,7 @@ QLayout* TLogEntryDetailsForm::BuildClock() {
 }
 
 void TLogEntryDetailsForm::LoadFromLogic() {
-  m_closing = false;
+  Reopen();
   m_logic.Tick();
   Sync();
   auto* date = findChild<QLineEdit*>("fDate");
@@ -234,12 +227,11 @@ void TLogEntryDetailsForm::Sync() {
   if (m_logic.focusDate) {
     // A new showing (Save and New, "R", a manager): the cursor starts in the date again.
     m_logic.focusDate = false;
-    const bool busy = m_busy;
-    m_busy = true;
-    auto* date = findChild<QLineEdit*>("fDate");
-    date->setFocus();
-    date->selectAll();
-    m_busy = busy;
+    WithoutExits([this] {
+      auto* date = findChild<QLineEdit*>("fDate");
+      date->setFocus();
+      date->selectAll();
+    });
   }
 }
 
@@ -255,67 +247,15 @@ void TLogEntryDetailsForm::CopyIn() {
 }
 
 void TLogEntryDetailsForm::OnCallSignEdited() {
-  if (m_busy || m_closing) return;
-  m_busy = true;
-  CopyIn();
-  m_logic.OnCallSignChanged();
-  Sync();
-  m_busy = false;
+  RunEvent([this] { m_logic.OnCallSignChanged(); });
 }
 
 void TLogEntryDetailsForm::OnCandidateChosen() {
-  if (m_busy || m_closing) return;
-  m_busy = true;
-  CopyIn();
-  m_logic.OnCandidateSelected();
-  Sync();
-  m_busy = false;
+  RunEvent([this] { m_logic.OnCandidateSelected(); });
 }
 
-bool TLogEntryDetailsForm::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::FocusOut) {
-    // Another window or a popup taking the focus is no leaving of the field.
-    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) RunExit(watched);
-  }
-  return ScreenView::eventFilter(watched, event);
-}
+bool TLogEntryDetailsForm::CloseRequested() const { return m_logic.closeRequested; }
 
-void TLogEntryDetailsForm::RunExit(QObject* field) {
-  const auto it = m_exits.find(field);
-  if (it == m_exits.end() || m_busy || m_closing || !isVisible()) return;
-  m_busy = true;
-  CopyIn();
-  it->second();
-  Sync();
-  m_busy = false;
-}
-
-void TLogEntryDetailsForm::LeaveField() {
-  QWidget* focused = focusWidget();
-  // The line edit inside an editable box stands for the box.
-  if (focused != nullptr && !m_exits.count(focused)) focused = focused->parentWidget();
-  if (focused != nullptr) RunExit(focused);
-}
-
-void TLogEntryDetailsForm::Run(const Action& action) {
-  if (m_busy || m_closing) return;
-  LeaveField();
-  m_busy = true;
-  CopyIn();
-  action();
-  m_busy = false;
-  if (m_logic.closeRequested) {
-    m_closing = true;
-    QDialog::accept();
-    return;
-  }
-  Sync();
-}
-
-void TLogEntryDetailsForm::reject() {
-  if (m_closing) return;
-  Run([this] { m_logic.Back(); });
-}
+void TLogEntryDetailsForm::Back() { m_logic.Back(); }
 
 }  // namespace dk

@@ -10,17 +10,15 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
-#include <functional>
-#include <map>
 #include <utility>
 #include <vector>
 
 #include "editing/log_entry_screen.h"
-#include "foundation/screen_view.h"
+#include "foundation/field_exit_view.h"
 
 namespace dk {
 
-class TLogEntryDetailsForm : public ScreenView {
+class TLogEntryDetailsForm : public FieldExitView {
   Q_OBJECT
 
  public:
@@ -31,16 +29,9 @@ class TLogEntryDetailsForm : public ScreenView {
 
   // Fills the window from the logic and puts the cursor in the date.
   void LoadFromLogic() override;
-  // Escape and the window's close button act as "Back".
-  void reject() override;
-
- protected:
-  // A checked field losing the focus to another field or button runs its exit event.
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   using Screen = LogEntryScreen;
-  using Action = std::function<void()>;
 
   QLineEdit* AddEdit(const char* name, EditState Screen::*state, void (Screen::*exit)());
   QComboBox* AddCombo(const char* name, ComboState Screen::*state, void (Screen::*exit)());
@@ -51,14 +42,12 @@ class TLogEntryDetailsForm : public ScreenView {
   QLayout* BuildButtons();
   QLayout* BuildClock();
 
-  // Copies the logic's state into the widgets without moving the cursor (unless Show asked).
-  void Sync();
+  // Also puts the cursor in the date when the logic asks (a new showing).
+  void Sync() override;
   void SyncClock();
-  void CopyIn();
-  void RunExit(QObject* field);
-  // Runs the exit of the field holding the cursor, as leaving it for a button would.
-  void LeaveField();
-  void Run(const Action& action);
+  void CopyIn() override;
+  bool CloseRequested() const override;
+  void Back() override;
   void OnCallSignEdited();
   void OnCandidateChosen();
 
@@ -66,7 +55,6 @@ class TLogEntryDetailsForm : public ScreenView {
   std::vector<std::pair<QLineEdit*, EditState Screen::*>> m_edits;
   std::vector<std::pair<QComboBox*, ComboState Screen::*>> m_combos;
   std::vector<std::pair<QPushButton*, ButtonState Screen::*>> m_buttons;
-  std::map<QObject*, Action> m_exits;
   QLabel* m_title = nullptr;
   QComboBox* m_candidates = nullptr;  // ComboBox3
   QLabel* m_found = nullptr;          // lSFound
@@ -74,9 +62,6 @@ class TLogEntryDetailsForm : public ScreenView {
   QLabel* m_lDate = nullptr;
   QLabel* m_lTime = nullptr;
   QTimer* m_timer1 = nullptr;
-  // Set while an action or exit runs (its question boxes move the focus) and while closing.
-  bool m_busy = false;
-  bool m_closing = false;
 };
 
 }  // namespace dk

@@ -1,6 +1,5 @@
 #include "editing/t_reception_report_details_form.h"
 
-#include <QFocusEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -11,7 +10,7 @@ namespace dk {
 
 TReceptionReportDetailsForm::TReceptionReportDetailsForm(ReceptionReportScreen& logic,
                                                          QWidget* parent)
-    : ScreenView(parent), m_logic(logic) {
+    : FieldExitView(parent), m_logic(logic) {
   setObjectName("TReceptionReportDetailsForm");
   setModal(true);
   auto* layout = new QVBoxLayout(this);
@@ -61,8 +60,7 @@ QLineEdit* TReceptionReportDetailsForm::AddEdit(const char* name, EditState Scre
   edit->setValidator(new Latin1Validator(edit));
   m_edits.emplace_back(edit, state);
   if (exit) {
-    m_exits[edit] = std::move(exit);
-    edit->installEventFilter(this);
+    AddExit(edit, std::move(exit));
     // Return runs the exit too; focus changes are the event filter's.
     connect(edit, &QLineEdit::editingFinished, this, [this, edit] { RunExit(edit); });
   }
@@ -81,8 +79,7 @@ QComboBox* TReceptionReportDetailsForm::AddCombo(const char* name, ComboState Sc
   combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   combo->setMinimumContentsLength(24);
   m_combos.emplace_back(combo, state);
-  m_exits[combo] = std::move(exit);
-  combo->installEventFilter(this);
+  AddExit(combo, std::move(exit));
   return combo;
 }
 
@@ -198,7 +195,7 @@ QLayout* TReceptionReportDetailsForm::BuildClock() {
 }
 
 void TReceptionReportDetailsForm::LoadFromLogic() {
-  m_closing = false;
+  Reopen();
   m_logic.Tick();
   Sync();
   auto* date = findChild<QLineEdit*>("fDate");
@@ -233,50 +230,8 @@ void TReceptionReportDetailsForm::CopyIn() {
   for (auto [combo, state] : m_combos) CopyCombo(combo, m_logic.*state);
 }
 
-bool TReceptionReportDetailsForm::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::FocusOut) {
-    // Another window or a popup taking the focus is no leaving of the field.
-    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) RunExit(watched);
-  }
-  return ScreenView::eventFilter(watched, event);
-}
+bool TReceptionReportDetailsForm::CloseRequested() const { return m_logic.closeRequested; }
 
-void TReceptionReportDetailsForm::RunExit(QObject* field) {
-  const auto it = m_exits.find(field);
-  if (it == m_exits.end() || !it->second || m_busy || m_closing || !isVisible()) return;
-  m_busy = true;
-  CopyIn();
-  it->second();
-  Sync();
-  m_busy = false;
-}
-
-void TReceptionReportDetailsForm::LeaveField() {
-  QWidget* focused = focusWidget();
-  // The line edit inside an editable box stands for the box.
-  if (focused != nullptr && !m_exits.count(focused)) focused = focused->parentWidget();
-  if (focused != nullptr) RunExit(focused);
-}
-
-void TReceptionReportDetailsForm::Run(const Action& action) {
-  if (m_busy || m_closing) return;
-  LeaveField();
-  m_busy = true;
-  CopyIn();
-  action();
-  m_busy = false;
-  if (m_logic.closeRequested) {
-    m_closing = true;
-    QDialog::accept();
-    return;
-  }
-  Sync();
-}
-
-void TReceptionReportDetailsForm::reject() {
-  if (m_closing) return;
-  Run([this] { m_logic.Back(); });
-}
+void TReceptionReportDetailsForm::Back() { m_logic.Back(); }
 
 }  // namespace dk

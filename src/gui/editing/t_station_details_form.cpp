@@ -1,6 +1,5 @@
 #include "editing/t_station_details_form.h"
 
-#include <QFocusEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -12,10 +11,8 @@
 
 namespace dk {
 
-namespace {}  // namespace
-
 TStationDetailsForm::TStationDetailsForm(StationDetailsScreen& logic, QWidget* parent)
-    : ScreenView(parent), m_logic(logic) {
+    : FieldExitView(parent), m_logic(logic) {
   setObjectName("TStationDetailsForm");
   setModal(true);
   auto* layout = new QVBoxLayout(this);
@@ -62,8 +59,7 @@ QLineEdit* TStationDetailsForm::AddEdit(const char* name, EditState Screen::*sta
   edit->setValidator(new Latin1Validator(edit));
   m_edits.emplace_back(edit, state);
   if (exit) {
-    m_exits[edit] = std::move(exit);
-    edit->installEventFilter(this);
+    AddExit(edit, std::move(exit));
     // Return runs the exit too; focus changes are the event filter's.
     connect(edit, &QLineEdit::editingFinished, this, [this, edit] { RunExit(edit); });
   }
@@ -79,8 +75,7 @@ QComboBox* TStationDetailsForm::AddCombo(const char* name, ComboState Screen::*s
   combo->setCompleter(nullptr);
   combo->setValidator(new Latin1Validator(combo));
   m_combos.emplace_back(combo, state);
-  m_exits[combo] = std::move(exit);
-  combo->installEventFilter(this);
+  AddExit(combo, std::move(exit));
   connect(combo, &QComboBox::activated, this, [this, combo] { RunExit(combo); });
   return combo;
 }
@@ -145,7 +140,8 @@ QLayout* TStationDetailsForm::BuildLeftColumn() {
   m_active = new QCheckBox(this);
   m_active->setObjectName("CheckBox1");
   connect(m_active, &QCheckBox::toggled, this, [this] {
-    if (m_busy || m_closing || !isVisible()) return;
+    // Run holds back while an action runs or the window closes; a hidden window acts on nothing.
+    if (!isVisible()) return;
     Run([this] { m_logic.OnActiveExit(); });
   });
   form->addRow(Caption("Active Station:", m_active), m_active);
@@ -246,7 +242,7 @@ QWidget* TStationDetailsForm::BuildReports() {
 }
 
 void TStationDetailsForm::LoadFromLogic() {
-  m_closing = false;
+  Reopen();
   Sync();
   auto* freq = findChild<QLineEdit*>("fFreq");
   freq->setFocus();
@@ -304,50 +300,8 @@ void TStationDetailsForm::CopyIn() {
   if (m_grid->rowCount() > 0 && row >= 0) m_logic.StringGrid1.selectedRow = row + 1;
 }
 
-bool TStationDetailsForm::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::FocusOut) {
-    // Another window or a popup taking the focus is no leaving of the field.
-    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) RunExit(watched);
-  }
-  return ScreenView::eventFilter(watched, event);
-}
+bool TStationDetailsForm::CloseRequested() const { return m_logic.closeRequested; }
 
-void TStationDetailsForm::RunExit(QObject* field) {
-  const auto it = m_exits.find(field);
-  if (it == m_exits.end() || !it->second || m_busy || m_closing || !isVisible()) return;
-  m_busy = true;
-  CopyIn();
-  it->second();
-  Sync();
-  m_busy = false;
-}
-
-void TStationDetailsForm::LeaveField() {
-  QWidget* focused = focusWidget();
-  // The line edit inside an editable box stands for the box.
-  if (focused != nullptr && !m_exits.count(focused)) focused = focused->parentWidget();
-  if (focused != nullptr) RunExit(focused);
-}
-
-void TStationDetailsForm::Run(const Action& action) {
-  if (m_busy || m_closing) return;
-  LeaveField();
-  m_busy = true;
-  CopyIn();
-  action();
-  m_busy = false;
-  if (m_logic.closeRequested) {
-    m_closing = true;
-    QDialog::accept();
-    return;
-  }
-  Sync();
-}
-
-void TStationDetailsForm::reject() {
-  if (m_closing) return;
-  Run([this] { m_logic.Back(); });
-}
+void TStationDetailsForm::Back() { m_logic.Back(); }
 
 }  // namespace dk

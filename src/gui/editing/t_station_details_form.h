@@ -10,18 +10,16 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
-#include <functional>
-#include <map>
 #include <tuple>
 #include <utility>
 #include <vector>
 
 #include "editing/station_details_screen.h"
-#include "foundation/screen_view.h"
+#include "foundation/field_exit_view.h"
 
 namespace dk {
 
-class TStationDetailsForm : public ScreenView {
+class TStationDetailsForm : public FieldExitView {
   Q_OBJECT
 
  public:
@@ -30,16 +28,9 @@ class TStationDetailsForm : public ScreenView {
 
   // Fills the window from the logic and puts the cursor in the frequency.
   void LoadFromLogic() override;
-  // Escape and the window's close button act as "Back".
-  void reject() override;
-
- protected:
-  // A checked field losing the focus to another field or button runs its exit event.
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   using Screen = StationDetailsScreen;
-  using Action = std::function<void()>;
 
   QLineEdit* AddEdit(const char* name, EditState Screen::*state, Action exit = nullptr);
   QComboBox* AddCombo(const char* name, ComboState Screen::*state, Action exit);
@@ -52,29 +43,22 @@ class TStationDetailsForm : public ScreenView {
   QLayout* CoordinateRow(Axis axis);
   QWidget* BuildReports();
 
-  // Copies the logic's state into the widgets without moving the cursor.
-  void Sync();
+  void Sync() override;
   void SyncGrid();
-  void CopyIn();
-  void RunExit(QObject* field);
-  // Runs the exit of the field holding the cursor, as leaving it for a button would.
-  void LeaveField();
-  void Run(const Action& action);
+  void CopyIn() override;
+  bool CloseRequested() const override;
+  void Back() override;
 
   StationDetailsScreen& m_logic;
   std::vector<std::pair<QLineEdit*, EditState Screen::*>> m_edits;
   std::vector<std::pair<QComboBox*, ComboState Screen::*>> m_combos;
   std::vector<std::pair<QPushButton*, ButtonState Screen::*>> m_buttons;
-  std::map<QObject*, Action> m_exits;
   QLabel* m_title = nullptr;
   QLabel* m_latUnit = nullptr;
   QLabel* m_longUnit = nullptr;
   QCheckBox* m_active = nullptr;
   QPlainTextEdit* m_memo = nullptr;
   QTableWidget* m_grid = nullptr;
-  // Set while an action or exit runs (its question boxes move the focus) and while closing.
-  bool m_busy = false;
-  bool m_closing = false;
 };
 
 }  // namespace dk

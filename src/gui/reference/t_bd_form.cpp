@@ -1,6 +1,5 @@
 #include "reference/t_bd_form.h"
 
-#include <QFocusEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -22,7 +21,8 @@ QLayout* Row(QWidget* value, QWidget* unit) {
 
 }  // namespace
 
-TBDForm::TBDForm(BandDetailsScreen& logic, QWidget* parent) : ScreenView(parent), m_logic(logic) {
+TBDForm::TBDForm(BandDetailsScreen& logic, QWidget* parent)
+    : FieldExitView(parent), m_logic(logic) {
   setObjectName("TBDForm");
   setModal(true);
   auto* layout = new QVBoxLayout(this);
@@ -74,21 +74,20 @@ TBDForm::TBDForm(BandDetailsScreen& logic, QWidget* parent) : ScreenView(parent)
   resize(480, 360);
 }
 
-QLineEdit* TBDForm::AddEdit(const char* name, EditState Screen::*state, Action exit) {
+QLineEdit* TBDForm::AddEdit(const char* name, EditState Screen::*state, Event exit) {
   auto* edit = new QLineEdit(this);
   edit->setObjectName(name);
   edit->setValidator(new Latin1Validator(edit));
   m_edits.emplace_back(edit, state);
   if (exit) {
-    m_exits[edit] = exit;
-    edit->installEventFilter(this);
+    AddExit(edit, Bind(exit));
     // Return runs the exit too ("editing done"); focus changes are the event filter's.
     connect(edit, &QLineEdit::returnPressed, this, [this, edit] { RunExit(edit); });
   }
   return edit;
 }
 
-QComboBox* TBDForm::AddCombo(const char* name, ComboState Screen::*state, Action exit) {
+QComboBox* TBDForm::AddCombo(const char* name, ComboState Screen::*state, Event exit) {
   auto* combo = new QComboBox(this);
   combo->setObjectName(name);
   combo->setEditable(true);
@@ -97,19 +96,21 @@ QComboBox* TBDForm::AddCombo(const char* name, ComboState Screen::*state, Action
   combo->setCompleter(nullptr);
   combo->setValidator(new Latin1Validator(combo));
   m_combos.emplace_back(combo, state);
-  m_exits[combo] = exit;
-  combo->installEventFilter(this);
+  AddExit(combo, Bind(exit));
   connect(combo, &QComboBox::activated, this, [this, combo] { RunExit(combo); });
   return combo;
 }
 
 QPushButton* TBDForm::AddButton(const char* name, const char* text, ButtonState Screen::*state,
-                                Action action) {
+                                Event action) {
   auto* button = new QPushButton(text, this);
   button->setObjectName(name);
   button->setAutoDefault(false);
   m_buttons.emplace_back(button, state);
-  connect(button, &QPushButton::clicked, this, [this, action] { Run(action); });
+  // "R" and Back drop what was typed: leaving the field first would only check it in vain.
+  const bool leaveField = action == &Screen::Save;
+  connect(button, &QPushButton::clicked, this,
+          [this, action, leaveField] { Run(Bind(action), leaveField); });
   return button;
 }
 
@@ -119,8 +120,13 @@ QLabel* TBDForm::Caption(const char* text, QWidget* buddy) {
   return label;
 }
 
+FieldExitView::Action TBDForm::Bind(Event event) {
+  if (event == nullptr) return {};
+  return [this, event] { (m_logic.*event)(); };
+}
+
 void TBDForm::LoadFromLogic() {
-  m_closing = false;
+  Reopen();
   Sync();
   auto* name = findChild<QLineEdit*>("fName");
   name->setFocus();
@@ -150,51 +156,8 @@ void TBDForm::CopyIn() {
   for (auto [combo, state] : m_combos) CopyCombo(combo, m_logic.*state);
 }
 
-bool TBDForm::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::FocusOut) {
-    // Another window or a popup taking the focus is no leaving of the field.
-    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) RunExit(watched);
-  }
-  return ScreenView::eventFilter(watched, event);
-}
+bool TBDForm::CloseRequested() const { return m_logic.closeRequested; }
 
-void TBDForm::RunExit(QObject* field) {
-  const auto it = m_exits.find(field);
-  if (it == m_exits.end() || !it->second || m_busy || m_closing || !isVisible()) return;
-  m_busy = true;
-  CopyIn();
-  (m_logic.*(it->second))();
-  Sync();
-  m_busy = false;
-}
-
-void TBDForm::LeaveField() {
-  QWidget* focused = focusWidget();
-  // The line edit inside an editable box stands for the box.
-  if (focused != nullptr && !m_exits.count(focused)) focused = focused->parentWidget();
-  if (focused != nullptr) RunExit(focused);
-}
-
-void TBDForm::Run(Action action) {
-  if (m_busy || m_closing) return;
-  // "R" and Back drop what was typed: leaving the field first would only check it in vain.
-  if (action == &Screen::Save) LeaveField();
-  m_busy = true;
-  CopyIn();
-  (m_logic.*action)();
-  m_busy = false;
-  if (m_logic.closeRequested) {
-    m_closing = true;
-    QDialog::accept();
-    return;
-  }
-  Sync();
-}
-
-void TBDForm::reject() {
-  if (m_closing) return;
-  Run(&Screen::Back);
-}
+void TBDForm::Back() { m_logic.Back(); }
 
 }  // namespace dk

@@ -8,17 +8,15 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <functional>
-#include <map>
 #include <utility>
 #include <vector>
 
-#include "foundation/screen_view.h"
+#include "foundation/field_exit_view.h"
 #include "reference/band_details_screen.h"
 
 namespace dk {
 
-class TBDForm : public ScreenView {
+class TBDForm : public FieldExitView {
   Q_OBJECT
 
  public:
@@ -27,41 +25,32 @@ class TBDForm : public ScreenView {
 
   // Fills the window from the logic and puts the cursor in the name.
   void LoadFromLogic() override;
-  // Escape and the window's close button act as "Back".
-  void reject() override;
-
- protected:
-  // A checked field losing the focus to another field or button runs its exit event.
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   using Screen = BandDetailsScreen;
-  using Action = void (Screen::*)();
+  using Event = void (Screen::*)();
 
-  QLineEdit* AddEdit(const char* name, EditState Screen::*state, Action exit);
-  QComboBox* AddCombo(const char* name, ComboState Screen::*state, Action exit);
+  QLineEdit* AddEdit(const char* name, EditState Screen::*state, Event exit);
+  QComboBox* AddCombo(const char* name, ComboState Screen::*state, Event exit);
   QPushButton* AddButton(const char* name, const char* text, ButtonState Screen::*state,
-                         Action action);
+                         Event action);
   QLabel* Caption(const char* text, QWidget* buddy);
+  // The logic's event as an action; none for none.
+  Action Bind(Event event);
 
-  // Copies the logic's state into the widgets without moving the cursor.
-  void Sync();
-  void CopyIn();
-  void RunExit(QObject* field);
-  // Runs the exit of the field holding the cursor, as leaving it for a button would.
-  void LeaveField();
-  void Run(Action action);
+  void Sync() override;
+  void CopyIn() override;
+  bool CloseRequested() const override;
+  void Back() override;
+  // Back, like "R", drops what was typed: only Save leaves the field first.
+  bool BackLeavesField() const override { return false; }
 
   BandDetailsScreen& m_logic;
   std::vector<std::pair<QLineEdit*, EditState Screen::*>> m_edits;
   std::vector<std::pair<QComboBox*, ComboState Screen::*>> m_combos;
   std::vector<std::pair<QPushButton*, ButtonState Screen::*>> m_buttons;
-  std::map<QObject*, Action> m_exits;
   QLabel* m_title = nullptr;
   QPlainTextEdit* m_mErrors = nullptr;
-  // Set while an action or exit runs (a message box moves the focus) and while closing.
-  bool m_busy = false;
-  bool m_closing = false;
 };
 
 }  // namespace dk

@@ -1,6 +1,5 @@
 #include "reference/t_loc_details_form.h"
 
-#include <QFocusEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QRegularExpressionValidator>
@@ -22,7 +21,7 @@ QLabel* Caption(const QString& text, QWidget* buddy) {
 }  // namespace
 
 TLocDetailsForm::TLocDetailsForm(LocationDetailsScreen& logic, QWidget* parent)
-    : ScreenView(parent), m_logic(logic) {
+    : FieldExitView(parent), m_logic(logic) {
   setObjectName("TLocDetailsForm");
   setModal(true);
   auto* layout = new QVBoxLayout(this);
@@ -81,8 +80,7 @@ QLineEdit* TLocDetailsForm::AddEdit(const char* name, EditState Screen::*state, 
   edit->setValidator(new Latin1Validator(edit));
   m_edits.emplace_back(edit, state);
   if (exit) {
-    m_exits[edit] = std::move(exit);
-    edit->installEventFilter(this);
+    AddExit(edit, std::move(exit));
     // Return runs the exit too; focus changes are the event filter's.
     connect(edit, &QLineEdit::returnPressed, this, [this, edit] { RunExit(edit); });
   }
@@ -191,8 +189,8 @@ void TLocDetailsForm::AddCoordinateRow(QGridLayout* grid, int row, Axis axis) {
 }
 
 void TLocDetailsForm::LoadFromLogic() {
-  m_closing = false;
-  m_busy = false;
+  Reopen();
+  ForgetBusy();
   Sync();
   auto* name = findChild<QLineEdit*>("fName");
   name->setFocus();
@@ -223,47 +221,8 @@ void TLocDetailsForm::CopyIn() {
   for (auto [list, state] : m_lists) (m_logic.*state).Select(list->currentRow());
 }
 
-bool TLocDetailsForm::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::FocusOut) {
-    // Another window or a popup taking the focus is no leaving of the field.
-    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) RunExit(watched);
-  }
-  return ScreenView::eventFilter(watched, event);
-}
+bool TLocDetailsForm::CloseRequested() const { return m_logic.closeRequested; }
 
-void TLocDetailsForm::RunExit(QObject* field) {
-  const auto it = m_exits.find(field);
-  if (it == m_exits.end() || !it->second || m_busy || m_closing || !isVisible()) return;
-  m_busy = true;
-  CopyIn();
-  it->second();
-  Sync();
-  m_busy = false;
-}
-
-void TLocDetailsForm::LeaveField() {
-  if (QWidget* focused = focusWidget()) RunExit(focused);
-}
-
-void TLocDetailsForm::Run(const Action& action) {
-  if (m_busy || m_closing) return;
-  LeaveField();
-  m_busy = true;
-  CopyIn();
-  action();
-  m_busy = false;
-  if (m_logic.closeRequested) {
-    m_closing = true;
-    QDialog::accept();
-    return;
-  }
-  Sync();
-}
-
-void TLocDetailsForm::reject() {
-  if (m_closing) return;
-  Run([this] { m_logic.Back(); });
-}
+void TLocDetailsForm::Back() { m_logic.Back(); }
 
 }  // namespace dk

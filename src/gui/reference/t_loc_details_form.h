@@ -9,17 +9,15 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <functional>
-#include <map>
 #include <utility>
 #include <vector>
 
-#include "foundation/screen_view.h"
+#include "foundation/field_exit_view.h"
 #include "reference/location_details_screen.h"
 
 namespace dk {
 
-class TLocDetailsForm : public ScreenView {
+class TLocDetailsForm : public FieldExitView {
   Q_OBJECT
 
  public:
@@ -28,16 +26,9 @@ class TLocDetailsForm : public ScreenView {
 
   // Fills the window from the logic and puts the cursor in the name.
   void LoadFromLogic() override;
-  // Escape and the window's close button act as "Back".
-  void reject() override;
-
- protected:
-  // Leaving a field runs its exit check.
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   using Screen = LocationDetailsScreen;
-  using Action = std::function<void()>;
 
   QLineEdit* AddEdit(const char* name, EditState Screen::*state, Action exit);
   QListWidget* AddHemisphereList(const char* name, ComboState Screen::*state, Axis axis);
@@ -46,12 +37,10 @@ class TLocDetailsForm : public ScreenView {
   QLayout* BuildTexts();
   QLayout* BuildCoordinates();
   void AddCoordinateRow(QGridLayout* grid, int row, Axis axis);
-  // Copies the logic's state into the widgets without moving the cursor.
-  void Sync();
-  void CopyIn();
-  void RunExit(QObject* field);
-  void LeaveField();
-  void Run(const Action& action);
+  void Sync() override;
+  void CopyIn() override;
+  bool CloseRequested() const override;
+  void Back() override;
 
   LocationDetailsScreen& m_logic;
   QLabel* m_title = nullptr;
@@ -59,11 +48,6 @@ class TLocDetailsForm : public ScreenView {
   std::vector<std::pair<QLineEdit*, EditState Screen::*>> m_edits;
   std::vector<std::pair<QListWidget*, ComboState Screen::*>> m_lists;
   std::vector<std::pair<QPushButton*, ButtonState Screen::*>> m_buttons;
-  std::map<QObject*, Action> m_exits;
-  // Set while an action runs, so that focus moving to a message box runs no second check.
-  bool m_busy = false;
-  // Set while the window closes, so that the fields losing focus run no checks.
-  bool m_closing = false;
 };
 
 }  // namespace dk

@@ -1,0 +1,85 @@
+#include "foundation/field_exit_view.h"
+
+#include <QFocusEvent>
+#include <QWidget>
+#include <utility>
+
+namespace dk {
+
+void FieldExitView::reject() {
+  if (m_closing) return;
+  Run([this] { Back(); }, BackLeavesField());
+}
+
+void FieldExitView::AddExit(QObject* field, Action exit) {
+  m_exits[field] = std::move(exit);
+  field->installEventFilter(this);
+}
+
+void FieldExitView::RunExit(QObject* field) {
+  const auto it = m_exits.find(field);
+  if (it == m_exits.end() || !it->second || !isVisible()) return;
+  RunEvent(it->second);
+}
+
+void FieldExitView::LeaveField() {
+  QWidget* focused = focusWidget();
+  // The line edit inside an editable box stands for the box.
+  if (focused != nullptr && !m_exits.count(focused)) focused = focused->parentWidget();
+  if (focused != nullptr) RunExit(focused);
+}
+
+void FieldExitView::Run(const Action& action, bool leaveField) {
+  if (m_busy || m_closing) return;
+  if (leaveField) LeaveField();
+  m_busy = true;
+  CopyIn();
+  action();
+  m_busy = false;
+  if (CloseRequested()) {
+    m_closing = true;
+    QDialog::accept();
+    return;
+  }
+  Sync();
+}
+
+void FieldExitView::RunEvent(const Action& event) {
+  if (m_busy || m_closing) return;
+  m_busy = true;
+  CopyIn();
+  event();
+  Sync();
+  m_busy = false;
+}
+
+void FieldExitView::WithoutExits(const Action& step) {
+  const bool busy = m_busy;
+  m_busy = true;
+  step();
+  m_busy = busy;
+}
+
+void FieldExitView::Reopen() { m_closing = false; }
+
+void FieldExitView::ForgetBusy() { m_busy = false; }
+
+FieldExitView::~FieldExitView() { DetachExits(); }
+
+void FieldExitView::DetachExits() {
+  m_closing = true;
+  for (auto& [field, exit] : m_exits) {
+    field->removeEventFilter(this);
+    disconnect(field, nullptr, this, nullptr);
+  }
+}
+
+bool FieldExitView::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::FocusOut) {
+    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) RunExit(watched);
+  }
+  return ScreenView::eventFilter(watched, event);
+}
+
+}  // namespace dk
