@@ -242,6 +242,20 @@ class LogManagerTest : public QObject {
     p.Find<QPushButton>("Button1")->click();
     QVERIFY(!p.view->isVisible());
   }
+
+  // Closing the program with the manager open destroys it while a filter box has the cursor.
+  void aWindowDestroyedWhileShownRunsNoEventOfItsFields() {
+    Program p;
+    QVERIFY(p.started);
+    p.AddLocation("Home");
+    p.Show();
+    QVERIFY(QTest::qWaitForWindowActive(p.view.get()));
+    auto* box = p.Find<QComboBox>("ComboBox1");
+    box->setFocus();
+    QTest::keyClicks(box, "Ho");
+    p.view.reset();  // crashed when the box's edit reached the half-destroyed view
+    QCOMPARE(p.manager->ComboBox1.itemIndex, 0);  // the typed text never reached the logic
+  }
 };
 
 QTEST_MAIN(LogManagerTest)

@@ -170,6 +170,10 @@ void TLogManagerForm::Run(Action action) {
 
 void TLogManagerForm::reject() { Run(&LogManagerScreen::Close); }
 
+TLogManagerForm::~TLogManagerForm() {
+  for (QObject* child : findChildren<QObject*>()) disconnect(child, nullptr, this, nullptr);
+}
+
 void TLogManagerForm::LoadFromLogic() {
   setWindowTitle(L1(m_logic.caption));
   m_title->setText(L1(m_logic.lTitle.caption));

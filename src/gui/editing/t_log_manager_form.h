@@ -21,6 +21,9 @@ class TLogManagerForm : public ScreenView {
  public:
   // logic must outlive the window; whoever shows the window runs logic.Activate() first.
   explicit TLogManagerForm(LogManagerScreen& logic, QWidget* parent = nullptr);
+  // Detaches the widgets first: hiding a window that is being destroyed makes its focused field
+  // report an edit, which must not reach a view that is half gone.
+  ~TLogManagerForm() override;
 
   void LoadFromLogic() override;
   // Escape and the window's close button act as "Back".
