@@ -120,9 +120,11 @@ void TLogManagerForm::BuildGrid() {
   QStringList titles;
   for (const std::string& title : m_logic.StringGrid1.headers) titles << L1(title);
   m_grid->setHorizontalHeaderLabels(titles);
-  const int charWidth = m_grid->fontMetrics().averageCharWidth();
+  // Sized by digits, the widest characters of the stamps and frequencies, so that a whole
+  // date and time always shows.
+  const QFontMetrics metrics = m_grid->fontMetrics();
   for (int c = 0; c < kColumnCount - 1; ++c)
-    m_grid->setColumnWidth(c, kColumnChars[c] * charWidth + 12);
+    m_grid->setColumnWidth(c, metrics.horizontalAdvance(QString(kColumnChars[c], '0')) + 16);
   m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(m_grid, &QTableWidget::cellDoubleClicked, this,
           [this] { Run(&LogManagerScreen::OnGridDoubleClick); });
