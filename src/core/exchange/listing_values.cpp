@@ -49,6 +49,27 @@ std::string ListingCodeList(std::string_view list) {
   return out;
 }
 
+bool IsFilterEntry(std::string_view entry) { return !entry.empty() && entry != "(All)"; }
+
+std::string ListingFilterLines(std::string_view hash, const ListingChoices& choices) {
+  const struct {
+    const std::string& entry;
+    std::string_view all;
+    std::string_view one;
+  } lists[] = {
+      {choices.locationEntry, "for All Locations", "for Location: "},
+      {choices.equipSetEntry, "for All Equipment Sets", "for Equipment Set: "},
+      {choices.bandEntry, "for All Radio Bands", "for Radio Band: "},
+  };
+  std::string out;
+  for (const auto& list : lists) {
+    out += hash;
+    out += IsFilterEntry(list.entry) ? std::string(list.one) + list.entry : std::string(list.all);
+    out += kLineEnd;
+  }
+  return out;
+}
+
 bool KeepOptional(bool condensed, std::string_view tested) {
   return !condensed || !Trim(tested).empty();
 }

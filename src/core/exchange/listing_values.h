@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "exchange/listing.h"
+
 namespace dk {
 
 // Listing lines and values never exceed this many characters.
@@ -28,6 +30,13 @@ std::string ListingTrimmedEscaped(std::string_view text);
 std::string ListingDate(std::string_view text);
 // "#3#7" for a list holding the characters with codes 3 and 7; nothing for an empty list.
 std::string ListingCodeList(std::string_view list);
+
+// Whether a filter list entry names a record: neither empty nor "(All)".
+bool IsFilterEntry(std::string_view entry);
+// The three filter lines (location, equipment set, radio band), each starting with hash ("#" or
+// "# "): "for All Locations" while the list's first entry is chosen, else "for Location: " and
+// the entry as the list shows it; each ends with CR LF.
+std::string ListingFilterLines(std::string_view hash, const ListingChoices& choices);
 
 // Whether an optional line is written: always unless condensed, then only when the tested text
 // (spaces at both ends removed) is not empty, or the tested number is not 0.
