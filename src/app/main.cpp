@@ -6,6 +6,7 @@
 #include <iostream>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "catalogue/t_form1.h"
@@ -13,6 +14,7 @@
 #include "foundation/command_line.h"
 #include "foundation/context.h"
 #include "foundation/lifecycle.h"
+#include "maintenance/reindex_command.h"
 #include "storage/store_check.h"
 
 namespace {
@@ -63,6 +65,20 @@ int RunCheck(dk::Context& ctx) {
   return sound ? 0 : 1;
 }
 
+// A command that works on the started data folder. It writes its own one-line message for bad
+// usage (status 2); the usage text follows it here.
+using CommandRunner = int (*)(dk::Context&, const std::vector<std::string>&, std::ostream&,
+                              std::ostream&);
+
+int RunDataCommand(dk::Context& ctx, CommandRunner run, const std::vector<std::string>& args) {
+  dk::StartupReport report;
+  if (!Start(ctx, report)) return 1;
+  const int status = run(ctx, args, std::cout, std::cerr);
+  dk::ShutDown(ctx);
+  if (status == 2) std::cerr << "\n" << dk::UsageText();
+  return status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -91,5 +107,11 @@ int main(int argc, char** argv) {
     if (cl.command.size() > 1) return BadUsage("check takes no arguments");
     return RunCheck(ctx);
   }
+  const std::vector<std::string> rest(cl.command.begin() + 1, cl.command.end());
+  const std::pair<const char*, CommandRunner> commands[] = {
+      {"reindex", &dk::RunReindexCommand},
+  };
+  for (const auto& [name, run] : commands)
+    if (command == name) return RunDataCommand(ctx, run, rest);
   return BadUsage("unknown command " + command);
 }

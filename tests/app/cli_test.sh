@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The dialkeeper command line: version, usage errors, and the check command on a fresh and on a
-# damaged data folder.
+# damaged data folder, and reindex.
 set -u
 exe="$1"
 work=$(mktemp -d)
@@ -25,5 +25,12 @@ out=$("$exe" -C "$work" check 2>&1); expect check-fresh 0 $? "$out" "Stations: 0
 printf '\x04''1.00\0\0\0\0\0\0\x01\0\x01\0\x01\0' > "$work/Data/Networks.DB"
 out=$("$exe" -C "$work" check 2>&1); expect check-damaged 1 $? "$out" "problem: Networks.DB"
 
-echo "$((8 - failures)) passed, $failures failed"
+# reindex brings back an index file that was deleted.
+rm -f "$work/Data/Networks.DB" "$work/Data/lIdxN.idx"
+out=$("$exe" -C "$work" reindex locations 2>&1); expect reindex 0 $? "$out" "locations: 0 records indexed"
+[ -f "$work/Data/lIdxN.idx" ] || { echo "FAIL reindex wrote no lIdxN.idx"; failures=$((failures + 1)); }
+out=$("$exe" -C "$work" reindex planets 2>&1); expect reindex-unknown 2 $? "$out" "unknown kind planets"
+grep -qF "Usage: dialkeeper" <<<"$out" || { echo "FAIL reindex-unknown without usage"; failures=$((failures + 1)); }
+
+echo "$((10 - failures)) passed, $failures failed"
 [ "$failures" -eq 0 ]
