@@ -15,6 +15,7 @@
 #include "foundation/context.h"
 #include "foundation/lifecycle.h"
 #include "maintenance/reindex_command.h"
+#include "statistics/stats_command.h"
 #include "storage/store_check.h"
 
 namespace {
@@ -110,6 +111,7 @@ int main(int argc, char** argv) {
   const std::vector<std::string> rest(cl.command.begin() + 1, cl.command.end());
   const std::pair<const char*, CommandRunner> commands[] = {
       {"reindex", &dk::RunReindexCommand},
+      {"stats", &dk::RunStatsCommand},
   };
   for (const auto& [name, run] : commands)
     if (command == name) return RunDataCommand(ctx, run, rest);

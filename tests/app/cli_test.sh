@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The dialkeeper command line: version, usage errors, and the check command on a fresh and on a
-# damaged data folder, and reindex.
+# damaged data folder, reindex and stats.
 set -u
 exe="$1"
 work=$(mktemp -d)
@@ -32,5 +32,8 @@ out=$("$exe" -C "$work" reindex locations 2>&1); expect reindex 0 $? "$out" "loc
 out=$("$exe" -C "$work" reindex planets 2>&1); expect reindex-unknown 2 $? "$out" "unknown kind planets"
 grep -qF "Usage: dialkeeper" <<<"$out" || { echo "FAIL reindex-unknown without usage"; failures=$((failures + 1)); }
 
-echo "$((10 - failures)) passed, $failures failed"
+out=$("$exe" -C "$work" stats log-by-hour 2>&1); expect stats-empty 1 $? "$out" "no log entries to report on"
+out=$("$exe" -C "$work" stats sunspots 2>&1); expect stats-unknown 2 $? "$out" "sunspots"
+
+echo "$((12 - failures)) passed, $failures failed"
 [ "$failures" -eq 0 ]

@@ -17,6 +17,7 @@
 #include "settings/t_cc_form.h"
 #include "settings/t_custom_colour_form.h"
 #include "settings/t_settings_form.h"
+#include "statistics/t_sc_form.h"
 
 namespace dk {
 
@@ -38,6 +39,7 @@ AppWindows::AppWindows(Context& ctx)
       m_stationDetails(ctx, m_host, m_query, m_networks),
       m_logEntry(ctx, m_host, m_locations, m_equipSets, m_stationDetails),
       m_logManager(ctx, m_host, [this](const LogEntryRec& entry) { m_logEntry.Load(entry); }),
+      m_statistics(ctx, m_host),
       m_main(ctx, m_host, m_query, &m_stationDetails) {
   // Each manager refills its list before the settings screen shows it.
   m_settings.prepareScreen = [this](ScreenId screen) {
@@ -51,6 +53,7 @@ AppWindows::AppWindows(Context& ctx)
   };
   m_main.SetSettingsScreen([this] { m_settings.Activate(); });
   m_main.SetLogScreen([this] { m_logManager.Activate(); });
+  m_main.SetStatsScreen([this] { m_statistics.Activate(); });
   m_stationDetails.SetReportScreen(m_report);
   MakeViews();
 }
@@ -73,6 +76,7 @@ void AppWindows::MakeViews() {
       {ScreenId::kReceptionReportDetails, new TReceptionReportDetailsForm(m_report, parent)},
       {ScreenId::kLogManager, new TLogManagerForm(m_logManager, parent)},
       {ScreenId::kLogEntryDetails, new TLogEntryDetailsForm(m_logEntry, parent)},
+      {ScreenId::kStatistics, new TSCForm(m_statistics, parent)},
       {ScreenId::kCustomColours, new TCustomColourForm(m_customColours, parent)},
       {ScreenId::kCustomCountryColour, new TCCForm(m_countryColour, parent)},
       {ScreenId::kBandsManager, new TBMForm(m_bands, parent)},

@@ -23,6 +23,7 @@
 #include "settings/country_colour_screen.h"
 #include "settings/custom_colour_screen.h"
 #include "settings/settings_screen.h"
+#include "statistics/statistics_screen.h"
 
 namespace dk {
 
@@ -62,6 +63,7 @@ class AppWindows {
   StationDetailsScreen m_stationDetails;
   LogEntryScreen m_logEntry;
   LogManagerScreen m_logManager;
+  StatisticsScreen m_statistics;
   MainScreen m_main;
   // The main window owns every other view as its child.
   std::unique_ptr<TForm1> m_form1;

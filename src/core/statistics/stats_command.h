@@ -1,0 +1,29 @@
+#pragma once
+// The stats command: dialkeeper [-C DIR] stats REPORT [--band ID] [--limit N] [-o FILE] writes
+// one Statistics Center report exactly as "Save as Text" would.
+
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "foundation/context.h"
+
+namespace dk {
+
+// The report names the command takes, in the screen's order.
+inline constexpr std::string_view kStatsReportNames[] = {
+    "stations-by-country", "stations-by-location",    "stations-by-equipment-set",
+    "stations-by-network", "stations-by-first-heard", "reports-by-distance",
+    "reports-by-date",     "reports-by-hour",         "log-by-date",
+    "log-by-hour"};
+
+// Runs `dialkeeper stats ARGS...` on a started context (args are the words after the command
+// name). The report text and a line end go to out, or to FILE with -o (a relative FILE lies in
+// the working directory). Returns 0 on success; 1 when the report's records do not exist or FILE
+// cannot be written (err says which); 2 on bad usage (err then holds one line saying what was
+// wrong; the caller adds the usage text).
+int RunStatsCommand(Context& ctx, const std::vector<std::string>& args, std::ostream& out,
+                    std::ostream& err);
+
+}  // namespace dk
