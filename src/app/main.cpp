@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "catalogue/t_form1.h"
+#include "exchange/export_command.h"
 #include "foundation/app_windows.h"
 #include "foundation/command_line.h"
 #include "foundation/context.h"
@@ -110,6 +111,7 @@ int main(int argc, char** argv) {
   }
   const std::vector<std::string> rest(cl.command.begin() + 1, cl.command.end());
   const std::pair<const char*, CommandRunner> commands[] = {
+      {"export", &dk::RunExportCommand},
       {"reindex", &dk::RunReindexCommand},
       {"stats", &dk::RunStatsCommand},
   };

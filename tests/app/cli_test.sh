@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The dialkeeper command line: version, usage errors, and the check command on a fresh and on a
-# damaged data folder, reindex and stats.
+# damaged data folder, reindex, stats and export.
 set -u
 exe="$1"
 work=$(mktemp -d)
@@ -35,5 +35,8 @@ grep -qF "Usage: dialkeeper" <<<"$out" || { echo "FAIL reindex-unknown without u
 out=$("$exe" -C "$work" stats log-by-hour 2>&1); expect stats-empty 1 $? "$out" "no log entries to report on"
 out=$("$exe" -C "$work" stats sunspots 2>&1); expect stats-unknown 2 $? "$out" "sunspots"
 
-echo "$((12 - failures)) passed, $failures failed"
+out=$("$exe" -C "$work" export networks text 2>&1); expect export-empty 1 $? "$out" "Nothing was returned from the search."
+out=$("$exe" -C "$work" export planets text 2>&1); expect export-unknown 2 $? "$out" "planets"
+
+echo "$((14 - failures)) passed, $failures failed"
 [ "$failures" -eq 0 ]

@@ -278,6 +278,40 @@ class AppWindowsTest : public QObject {
     }
     dk::ShutDown(ctx);
   }
+
+  // Stats and Data open their screens, and the Data Center opens Maintain Dataset.
+  void statsAndDataOpenTheirScreens() {
+    dk::test::TempDir dir;
+    dk::Context ctx(dir.Path(), std::make_unique<dk::FixedClock>());
+    QVERIFY(dk::Startup(ctx).ok);
+    {
+      dk::AppWindows windows(ctx);
+      windows.MainWindow().show();
+      QVERIFY(QTest::qWaitForWindowExposed(&windows.MainWindow()));
+      bool sawStats = false, sawDataCenter = false, sawMaintain = false;
+      WhenShown("TSCForm", [&](QWidget* stats) {
+        sawStats = true;
+        Click(stats, "Button1");  // Back
+      });
+      Click(&windows.MainWindow(), "Button6");  // Stats
+      WhenShown("TDataCenterForm", [&](QWidget* center) {
+        sawDataCenter = true;
+        QVERIFY(!center->findChild<QPushButton*>("Button3")->isVisible());  // Import
+        QVERIFY(!center->findChild<QPushButton*>("Button6")->isEnabled());  // Search/Replace
+        WhenShown("TDelDataForm", [&](QWidget* maintain) {
+          sawMaintain = true;
+          Click(maintain, "Button2");  // Back
+        });
+        Click(center, "Button4");  // Maintain Data
+        Click(center, "Button1");  // Back
+      });
+      Click(&windows.MainWindow(), "Button7");  // Data
+      QVERIFY(sawStats);
+      QVERIFY(sawDataCenter);
+      QVERIFY(sawMaintain);
+    }
+    dk::ShutDown(ctx);
+  }
 };
 
 QTEST_MAIN(AppWindowsTest)

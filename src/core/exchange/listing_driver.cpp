@@ -221,6 +221,10 @@ std::string StartBound(const std::optional<CalendarDate>& date) {
 }
 
 std::string EndBound(const std::optional<CalendarDate>& date) {
+  // The day after 9999-12-31 has a five-digit year, which sorts before every stamp and would
+  // list nothing; every stamp lies before that day, so there is no bound to apply.
+  if (date && date->year >= 9999 && date->month == 12 && date->day == 31)
+    return std::string(kNoBound);
   return date ? ShiftedDate(*date, 1) + "@00:00" : std::string(kNoBound);
 }
 

@@ -5,6 +5,8 @@
 #include "editing/t_log_manager_form.h"
 #include "editing/t_reception_report_details_form.h"
 #include "editing/t_station_details_form.h"
+#include "exchange/t_data_center_form.h"
+#include "maintenance/t_del_data_form.h"
 #include "reference/t_bd_form.h"
 #include "reference/t_bm_form.h"
 #include "reference/t_equip_set_details_form.h"
@@ -40,6 +42,8 @@ AppWindows::AppWindows(Context& ctx)
       m_logEntry(ctx, m_host, m_locations, m_equipSets, m_stationDetails),
       m_logManager(ctx, m_host, [this](const LogEntryRec& entry) { m_logEntry.Load(entry); }),
       m_statistics(ctx, m_host),
+      m_maintain(ctx, m_host, m_wait),
+      m_dataCenter(ctx, m_host),
       m_main(ctx, m_host, m_query, &m_stationDetails) {
   // Each manager refills its list before the settings screen shows it.
   m_settings.prepareScreen = [this](ScreenId screen) {
@@ -54,6 +58,8 @@ AppWindows::AppWindows(Context& ctx)
   m_main.SetSettingsScreen([this] { m_settings.Activate(); });
   m_main.SetLogScreen([this] { m_logManager.Activate(); });
   m_main.SetStatsScreen([this] { m_statistics.Activate(); });
+  m_main.SetDataScreen([this] { m_dataCenter.Activate(); });
+  m_dataCenter.prepareMaintenance = [this] { m_maintain.Activate(); };
   m_stationDetails.SetReportScreen(m_report);
   MakeViews();
 }
@@ -77,6 +83,8 @@ void AppWindows::MakeViews() {
       {ScreenId::kLogManager, new TLogManagerForm(m_logManager, parent)},
       {ScreenId::kLogEntryDetails, new TLogEntryDetailsForm(m_logEntry, parent)},
       {ScreenId::kStatistics, new TSCForm(m_statistics, parent)},
+      {ScreenId::kDataCenter, new TDataCenterForm(m_dataCenter, parent)},
+      {ScreenId::kMaintainDataset, new TDelDataForm(m_maintain, m_wait, parent)},
       {ScreenId::kCustomColours, new TCustomColourForm(m_customColours, parent)},
       {ScreenId::kCustomCountryColour, new TCCForm(m_countryColour, parent)},
       {ScreenId::kBandsManager, new TBMForm(m_bands, parent)},

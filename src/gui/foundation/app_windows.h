@@ -10,7 +10,10 @@
 #include "editing/log_manager_screen.h"
 #include "editing/reception_report_screen.h"
 #include "editing/station_details_screen.h"
+#include "exchange/data_center_screen.h"
 #include "foundation/qt_host.h"
+#include "maintenance/maintain_dataset_screen.h"
+#include "maintenance/wait_screen.h"
 #include "reference/band_details_screen.h"
 #include "reference/bands_manager_screen.h"
 #include "reference/equip_set_details_screen.h"
@@ -64,6 +67,9 @@ class AppWindows {
   LogEntryScreen m_logEntry;
   LogManagerScreen m_logManager;
   StatisticsScreen m_statistics;
+  WaitScreen m_wait;
+  MaintainDatasetScreen m_maintain;
+  DataCenterScreen m_dataCenter;
   MainScreen m_main;
   // The main window owns every other view as its child.
   std::unique_ptr<TForm1> m_form1;

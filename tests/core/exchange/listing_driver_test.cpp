@@ -42,6 +42,9 @@ TEST(ListingDriverTest, BoundsTakeTheWholeChosenDays) {
   }
   EXPECT_EQ(StartBound(std::nullopt), "-");
   EXPECT_EQ(EndBound(std::nullopt), "-");
+  // The day after the last day the end picker offers would have a five-digit year.
+  EXPECT_EQ(EndBound(CalendarDate{9999, 12, 31}), "-");
+  EXPECT_EQ(EndBound(CalendarDate{9999, 12, 30}), "9999-12-31@00:00");
   EXPECT_EQ(ExportStamp(FixedClock({2024, 3, 2, 14, 5, 9, 0})), "20240302_140509");
 }
 
