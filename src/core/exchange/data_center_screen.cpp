@@ -287,7 +287,14 @@ void DataCenterScreen::MaintainData() {
 
 void DataCenterScreen::Import() { m_ctx.Log().Debug("Import"); }
 
-void DataCenterScreen::SearchReplace() { m_ctx.Log().Debug("Search / Replace"); }
+void DataCenterScreen::SearchReplace() {
+  m_ctx.Log().Debug("Search / Replace");
+  if (!prepareSearchReplace) return;
+  prepareSearchReplace();
+  m_host.ShowModal(ScreenId::kSearchReplace);
+  // Replacing can leave records unused; the lists show the stores as they are now.
+  Activate();
+}
 
 std::array<CheckState*, 8> DataCenterScreen::Radios() {
   return {&RadioButton1, &RadioButton2, &RadioButton3, &RadioButton4,

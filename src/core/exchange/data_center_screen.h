@@ -114,7 +114,8 @@ class DataCenterScreen {
   void Back();
   // "Maintain Data": prepareMaintenance, then the Maintain Dataset screen modally.
   void MaintainData();
-  // The hidden buttons: their log lines only.
+  // The hidden buttons. Import writes its log line only; Search/Replace shows its screen when
+  // prepareSearchReplace is set, then refills the lists.
   void Import();
   void SearchReplace();
 
@@ -129,6 +130,9 @@ class DataCenterScreen {
 
   // Loads the Maintain Dataset screen before it is shown.
   std::function<void()> prepareMaintenance;
+  // Loads the Search/Replace screen before "Search/Replace" shows it; unset, the button only
+  // writes its log line.
+  std::function<void()> prepareSearchReplace;
 
   std::string caption = kCaption;
   LabelState lTitle{kHeading};

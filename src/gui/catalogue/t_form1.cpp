@@ -16,12 +16,6 @@ namespace dk {
 
 namespace {
 
-QLabel* Caption(const char* text, QWidget* buddy, QWidget* parent) {
-  auto* label = new QLabel(text, parent);
-  label->setBuddy(buddy);
-  return label;
-}
-
 // Initial widths of the twelve columns, in average characters.
 constexpr int kColumnChars[StationQuery::kColumnCount] = {11, 9, 20, 20, 14, 9,
                                                           12, 8, 8,  9,  12, 13};
@@ -68,7 +62,7 @@ QWidget* TForm1::MakeFilters(QWidget* parent) {
   row->setContentsMargins(0, 0, 0, 0);
   m_edit1 = new QLineEdit(box);
   m_edit1->setObjectName("Edit1");
-  row->addWidget(Caption("Search:", m_edit1, box));
+  row->addWidget(BuddyCaption("Search:", m_edit1, box));
   row->addWidget(m_edit1, 2);
   const std::pair<QComboBox**, std::pair<const char*, const char*>> combos[] = {
       {&m_comboBox3, {"ComboBox3", "Freq. Band:"}},
@@ -82,7 +76,7 @@ QWidget* TForm1::MakeFilters(QWidget* parent) {
     (*combo)->setInsertPolicy(QComboBox::NoInsert);
     (*combo)->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     (*combo)->setMinimumContentsLength(12);
-    row->addWidget(Caption(names.second, *combo, box));
+    row->addWidget(BuddyCaption(names.second, *combo, box));
     row->addWidget(*combo, 1);
   }
   m_checkBox1 = new QCheckBox("Show Active Only:", box);

@@ -28,21 +28,13 @@ TLogEntryDetailsForm::TLogEntryDetailsForm(LogEntryScreen& logic, QWidget* paren
   setModal(true);
   auto* layout = new QVBoxLayout(this);
 
-  m_title = new QLabel(this);
-  m_title->setObjectName("lTitle");
-  QFont big = m_title->font();
-  big.setBold(true);
-  big.setPointSizeF(big.pointSizeF() * 1.4);
-  m_title->setFont(big);
+  m_title = MakeTitle(this);
   layout->addWidget(m_title);
   layout->addLayout(BuildFields());
 
-  m_memo = new QPlainTextEdit(this);
-  m_memo->setObjectName("Memo1");
-  m_memo->setReadOnly(true);
-  m_memo->setStyleSheet("color: red;");
+  m_memo = MakeErrorMemo(this, "Memo1");
   m_memo->setMaximumHeight(m_memo->fontMetrics().lineSpacing() * 5 + 12);
-  layout->addWidget(Caption("Error Messages:", m_memo));
+  layout->addWidget(BuddyCaption("Error Messages:", m_memo, this));
   layout->addWidget(m_memo);
   layout->addLayout(BuildButtons());
   layout->addLayout(BuildClock());
@@ -66,46 +58,26 @@ TLogEntryDetailsForm::~TLogEntryDetailsForm() {
 
 QLineEdit* TLogEntryDetailsForm::AddEdit(const char* name, EditState Screen::*state,
                                          void (Screen::*exit)()) {
-  auto* edit = new QLineEdit(this);
-  edit->setObjectName(name);
-  edit->setValidator(new Latin1Validator(edit));
+  QLineEdit* edit = MakeEdit(this, name);
   m_edits.emplace_back(edit, state);
-  AddExit(edit, [this, exit] { (m_logic.*exit)(); });
   // Return runs the exit too; focus changes are the event filter's.
-  connect(edit, &QLineEdit::editingFinished, this, [this, edit] { RunExit(edit); });
+  AddFinishedExit(edit, [this, exit] { (m_logic.*exit)(); });
   return edit;
 }
 
 QComboBox* TLogEntryDetailsForm::AddCombo(const char* name, ComboState Screen::*state,
                                           void (Screen::*exit)()) {
-  auto* combo = new QComboBox(this);
-  combo->setObjectName(name);
-  combo->setEditable(true);
-  // Typed text is the logic's to resolve: no new items and no completion.
-  combo->setInsertPolicy(QComboBox::NoInsert);
-  combo->setCompleter(nullptr);
-  combo->setValidator(new Latin1Validator(combo));
+  QComboBox* combo = MakeTypedCombo(this, name);
   m_combos.emplace_back(combo, state);
-  AddExit(combo, [this, exit] { (m_logic.*exit)(); });
-  connect(combo, &QComboBox::activated, this, [this, combo] { RunExit(combo); });
+  AddChoiceExit(combo, [this, exit] { (m_logic.*exit)(); });
   return combo;
 }
 
 QPushButton* TLogEntryDetailsForm::AddButton(const char* name, const char* text,
                                              ButtonState Screen::*state, void (Screen::*action)()) {
-  auto* button = new QPushButton(text, this);
-  button->setObjectName(name);
-  button->setAutoDefault(false);
+  QPushButton* button = AddRunButton(name, text, [this, action] { (m_logic.*action)(); });
   m_buttons.emplace_back(button, state);
-  connect(button, &QPushButton::clicked, this,
-          [this, action] { Run([this, action] { (m_logic.*action)(); }); });
   return button;
-}
-
-QLabel* TLogEntryDetailsForm::Caption(const char* text, QWidget* buddy) {
-  auto* label = new QLabel(text, this);
-  label->setBuddy(buddy);
-  return label;
 }
 
 QLayout* TLogEntryDetailsForm::BuildFields() {
@@ -114,31 +86,31 @@ QLayout* TLogEntryDetailsForm::BuildFields() {
   QLineEdit* time = AddEdit("fTime", &Screen::fTime, &Screen::OnTimeExit);
   auto* dateRow = new QHBoxLayout;
   dateRow->addWidget(date);
-  dateRow->addWidget(Caption("Time:", time));
+  dateRow->addWidget(BuddyCaption("Time:", time, this));
   dateRow->addWidget(time);
   dateRow->addStretch(1);
-  form->addRow(Caption("Date:", date), dateRow);
+  form->addRow(BuddyCaption("Date:", date, this), dateRow);
 
   QComboBox* location = AddCombo("ComboBox1", &Screen::ComboBox1, &Screen::OnLocationExit);
   QPushButton* locations =
       AddButton("Button4", "Manager", &Screen::Button4, &Screen::LocationsManager);
   locations->setAccessibleName("Locations Manager");
-  form->addRow(Caption("From Location:", location), Row({location, locations}));
+  form->addRow(BuddyCaption("From Location:", location, this), Row({location, locations}));
   QComboBox* set = AddCombo("ComboBox2", &Screen::ComboBox2, &Screen::OnEquipSetExit);
   QPushButton* sets = AddButton("Button5", "Manager", &Screen::Button5, &Screen::EquipSetsManager);
   sets->setAccessibleName("Equipment Sets Manager");
-  form->addRow(Caption("with Equipment Set:", set), Row({set, sets}));
+  form->addRow(BuddyCaption("with Equipment Set:", set, this), Row({set, sets}));
 
   QLineEdit* freq = AddEdit("fFreq", &Screen::fFreq, &Screen::OnFrequencyExit);
   freq->setAlignment(Qt::AlignRight);
   QComboBox* unit = AddCombo("cbFT", &Screen::cbFT, &Screen::OnFrequencyUnitExit);
   unit->setAccessibleName("Frequency unit");
-  form->addRow(Caption("Freq:", freq), Row({freq, unit}));
+  form->addRow(BuddyCaption("Freq:", freq, this), Row({freq, unit}));
   QLineEdit* call = AddEdit("fCallSign", &Screen::fCallSign, &Screen::OnCallSignExit);
   connect(call, &QLineEdit::textEdited, this, [this] { OnCallSignEdited(); });
-  form->addRow(Caption("Callsign:", call), call);
+  form->addRow(BuddyCaption("Callsign:", call, this), call);
   QLineEdit* city = AddEdit("fCity", &Screen::fCity, &Screen::OnCityExit);
-  form->addRow(Caption("City:", city), city);
+  form->addRow(BuddyCaption("City:", city, this), city);
 
   m_candidates = new QComboBox(this);
   m_candidates->setObjectName("ComboBox3");
@@ -150,18 +122,18 @@ QLayout* TLogEntryDetailsForm::BuildFields() {
   auto* findRow = new QHBoxLayout;
   findRow->addWidget(m_candidates, 1);
   findRow->addWidget(m_found);
-  form->addRow(Caption("Quick Find:", m_candidates), findRow);
+  form->addRow(BuddyCaption("Quick Find:", m_candidates, this), findRow);
 
   QLineEdit* observations =
       AddEdit("fObservations", &Screen::fObservations, &Screen::OnObservationsExit);
-  form->addRow(Caption("Observations:", observations), observations);
+  form->addRow(BuddyCaption("Observations:", observations, this), observations);
   QLineEdit* flag = AddEdit("fFlag", &Screen::fFlag, &Screen::OnFlagExit);
   const int digit = fontMetrics().horizontalAdvance('0');
   flag->setMaximumWidth(digit * 8);
   date->setMaximumWidth(digit * 14);
   time->setMaximumWidth(digit * 9);
   freq->setMaximumWidth(digit * 14);
-  form->addRow(Caption("Flag this entry as:", flag), flag);
+  form->addRow(BuddyCaption("Flag this entry as:", flag, this), flag);
   return form;
 }
 
@@ -208,21 +180,15 @@ void TLogEntryDetailsForm::LoadFromLogic() {
 void TLogEntryDetailsForm::Sync() {
   setWindowTitle(L1(m_logic.caption));
   m_title->setText(L1(m_logic.lTitle.caption));
-  for (auto [edit, state] : m_edits) SetEdit(edit, m_logic.*state);
-  for (auto [combo, state] : m_combos) {
-    const QSignalBlocker block(combo);
-    SetCombo(combo, m_logic.*state);
-  }
+  ShowEdits(m_edits, m_logic);
+  ShowCombos(m_combos, m_logic);
   {
     const QSignalBlocker block(m_candidates);
     SetCombo(m_candidates, m_logic.ComboBox3);
   }
   m_found->setText(L1(m_logic.lSFound.caption));
-  QString errors = L1(m_logic.Memo1.text);
-  errors.replace('\r', '\n');
-  if (errors.endsWith('\n')) errors.chop(1);
-  if (m_memo->toPlainText() != errors) m_memo->setPlainText(errors);
-  for (auto [button, state] : m_buttons) SetButton(button, m_logic.*state);
+  ShowErrors(m_memo, m_logic.Memo1.text);
+  ShowButtons(m_buttons, m_logic);
   SyncClock();
   if (m_logic.focusDate) {
     // A new showing (Save and New, "R", a manager): the cursor starts in the date again.
@@ -241,8 +207,8 @@ void TLogEntryDetailsForm::SyncClock() {
 }
 
 void TLogEntryDetailsForm::CopyIn() {
-  for (auto [edit, state] : m_edits) (m_logic.*state).text = Latin1(edit->text());
-  for (auto [combo, state] : m_combos) CopyCombo(combo, m_logic.*state);
+  CopyEdits(m_edits, m_logic);
+  CopyCombos(m_combos, m_logic);
   CopyCombo(m_candidates, m_logic.ComboBox3);
 }
 

@@ -15,6 +15,7 @@
 
 #include "editing/log_entry_screen.h"
 #include "foundation/field_exit_view.h"
+#include "foundation/view_support.h"
 
 namespace dk {
 
@@ -37,7 +38,6 @@ class TLogEntryDetailsForm : public FieldExitView {
   QComboBox* AddCombo(const char* name, ComboState Screen::*state, void (Screen::*exit)());
   QPushButton* AddButton(const char* name, const char* text, ButtonState Screen::*state,
                          void (Screen::*action)());
-  QLabel* Caption(const char* text, QWidget* buddy);
   QLayout* BuildFields();
   QLayout* BuildButtons();
   QLayout* BuildClock();
@@ -52,9 +52,9 @@ class TLogEntryDetailsForm : public FieldExitView {
   void OnCandidateChosen();
 
   LogEntryScreen& m_logic;
-  std::vector<std::pair<QLineEdit*, EditState Screen::*>> m_edits;
-  std::vector<std::pair<QComboBox*, ComboState Screen::*>> m_combos;
-  std::vector<std::pair<QPushButton*, ButtonState Screen::*>> m_buttons;
+  EditLinks<Screen> m_edits;
+  ComboLinks<Screen> m_combos;
+  ButtonLinks<Screen> m_buttons;
   QLabel* m_title = nullptr;
   QComboBox* m_candidates = nullptr;  // ComboBox3
   QLabel* m_found = nullptr;          // lSFound

@@ -18,12 +18,6 @@ constexpr int kFrequencyColumn = 2;
 // Initial widths of the first five columns in average characters; Observations takes the rest.
 constexpr int kColumnChars[kColumnCount - 1] = {8, 17, 13, 11, 18};
 
-QLabel* Caption(const char* text, QWidget* buddy, QWidget* parent) {
-  auto* label = new QLabel(text, parent);
-  label->setBuddy(buddy);
-  return label;
-}
-
 }  // namespace
 
 TLogManagerForm::TLogManagerForm(LogManagerScreen& logic, QWidget* parent)
@@ -32,12 +26,7 @@ TLogManagerForm::TLogManagerForm(LogManagerScreen& logic, QWidget* parent)
   setModal(true);
   auto* layout = new QVBoxLayout(this);
 
-  m_title = new QLabel(this);
-  m_title->setObjectName("lTitle");
-  QFont big = m_title->font();
-  big.setBold(true);
-  big.setPointSizeF(big.pointSizeF() * 1.4);
-  m_title->setFont(big);
+  m_title = MakeTitle(this);
   layout->addWidget(m_title);
   m_lNoLogs = new QLabel(this);
   m_lNoLogs->setObjectName("lNoLogs");
@@ -51,11 +40,11 @@ TLogManagerForm::TLogManagerForm(LogManagerScreen& logic, QWidget* parent)
   m_search->setValidator(new Latin1Validator(m_search));
   connect(m_search, &QLineEdit::textEdited, this,
           [this] { Run(&LogManagerScreen::OnSearchChanged); });
-  filters->addWidget(Caption("Filter by Location:", m_comboBox1, this), 0, 0);
+  filters->addWidget(BuddyCaption("Filter by Location:", m_comboBox1, this), 0, 0);
   filters->addWidget(m_comboBox1, 0, 1);
-  filters->addWidget(Caption("Filter by Equipment Set:", m_comboBox2, this), 0, 2);
+  filters->addWidget(BuddyCaption("Filter by Equipment Set:", m_comboBox2, this), 0, 2);
   filters->addWidget(m_comboBox2, 0, 3);
-  filters->addWidget(Caption("Search:", m_search, this), 1, 0);
+  filters->addWidget(BuddyCaption("Search:", m_search, this), 1, 0);
   filters->addWidget(m_search, 1, 1, 1, 3);
   filters->setColumnStretch(1, 1);
   filters->setColumnStretch(3, 1);

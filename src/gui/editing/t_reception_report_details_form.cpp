@@ -3,6 +3,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "foundation/view_support.h"
 
@@ -16,12 +17,7 @@ TReceptionReportDetailsForm::TReceptionReportDetailsForm(ReceptionReportScreen& 
   auto* layout = new QVBoxLayout(this);
 
   auto* top = new QHBoxLayout;
-  m_title = new QLabel(this);
-  m_title->setObjectName("lTitle");
-  QFont big = m_title->font();
-  big.setBold(true);
-  big.setPointSizeF(big.pointSizeF() * 1.4);
-  m_title->setFont(big);
+  m_title = MakeTitle(this);
   top->addWidget(m_title);
   top->addStretch(1);
   top->addLayout(BuildClock());
@@ -32,12 +28,9 @@ TReceptionReportDetailsForm::TReceptionReportDetailsForm(ReceptionReportScreen& 
   layout->addWidget(m_report);
   layout->addLayout(BuildFields());
 
-  m_memo = new QPlainTextEdit(this);
-  m_memo->setObjectName("Memo1");
-  m_memo->setReadOnly(true);
-  m_memo->setStyleSheet("color: red;");
+  m_memo = MakeErrorMemo(this, "Memo1");
   m_memo->setMaximumHeight(m_memo->fontMetrics().lineSpacing() * 4 + 12);
-  layout->addWidget(Caption("Error Messages", m_memo));
+  layout->addWidget(BuddyCaption("Error Messages", m_memo, this));
   layout->addWidget(m_memo);
   layout->addLayout(BuildButtons());
   layout->addStretch(1);
@@ -55,27 +48,16 @@ TReceptionReportDetailsForm::TReceptionReportDetailsForm(ReceptionReportScreen& 
 
 QLineEdit* TReceptionReportDetailsForm::AddEdit(const char* name, EditState Screen::*state,
                                                 Action exit) {
-  auto* edit = new QLineEdit(this);
-  edit->setObjectName(name);
-  edit->setValidator(new Latin1Validator(edit));
+  QLineEdit* edit = MakeEdit(this, name);
   m_edits.emplace_back(edit, state);
-  if (exit) {
-    AddExit(edit, std::move(exit));
-    // Return runs the exit too; focus changes are the event filter's.
-    connect(edit, &QLineEdit::editingFinished, this, [this, edit] { RunExit(edit); });
-  }
+  // Return runs the exit too; focus changes are the event filter's.
+  AddFinishedExit(edit, std::move(exit));
   return edit;
 }
 
 QComboBox* TReceptionReportDetailsForm::AddCombo(const char* name, ComboState Screen::*state,
                                                  Action exit) {
-  auto* combo = new QComboBox(this);
-  combo->setObjectName(name);
-  combo->setEditable(true);
-  // Typed text is the logic's to resolve: no new items and no completion.
-  combo->setInsertPolicy(QComboBox::NoInsert);
-  combo->setCompleter(nullptr);
-  combo->setValidator(new Latin1Validator(combo));
+  QComboBox* combo = MakeTypedCombo(this, name);
   combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   combo->setMinimumContentsLength(24);
   m_combos.emplace_back(combo, state);
@@ -86,20 +68,11 @@ QComboBox* TReceptionReportDetailsForm::AddCombo(const char* name, ComboState Sc
 QPushButton* TReceptionReportDetailsForm::AddButton(const char* name, const char* text,
                                                     ButtonState Screen::*state,
                                                     void (Screen::*action)()) {
-  auto* button = new QPushButton(text, this);
-  button->setObjectName(name);
-  button->setAutoDefault(false);
+  Action run;
+  if (action != nullptr) run = [this, action] { (m_logic.*action)(); };
+  QPushButton* button = AddRunButton(name, text, std::move(run));
   m_buttons.emplace_back(button, state);
-  if (action != nullptr)
-    connect(button, &QPushButton::clicked, this,
-            [this, action] { Run([this, action] { (m_logic.*action)(); }); });
   return button;
-}
-
-QLabel* TReceptionReportDetailsForm::Caption(const char* text, QWidget* buddy) {
-  auto* label = new QLabel(text, this);
-  label->setBuddy(buddy);
-  return label;
 }
 
 QLayout* TReceptionReportDetailsForm::BuildFields() {
@@ -113,10 +86,10 @@ QLayout* TReceptionReportDetailsForm::BuildFields() {
   auto* when = new QHBoxLayout;
   when->addWidget(date);
   when->addSpacing(12);
-  when->addWidget(Caption("Time:", time));
+  when->addWidget(BuddyCaption("Time:", time, this));
   when->addWidget(time);
   when->addStretch(1);
-  form->addRow(Caption("Date:", date), when);
+  form->addRow(BuddyCaption("Date:", date, this), when);
 
   QComboBox* location = AddCombo("ComboBox3", &Screen::ComboBox3, [&s] { s.OnLocationExit(); });
   connect(location, &QComboBox::activated, this,
@@ -127,7 +100,7 @@ QLayout* TReceptionReportDetailsForm::BuildFields() {
       AddButton("Button5", "Manager", &Screen::Button5, &Screen::LocationsManager);
   locations->setAccessibleName("Locations Manager");
   from->addWidget(locations);
-  form->addRow(Caption("From Location:", location), from);
+  form->addRow(BuddyCaption("From Location:", location, this), from);
 
   QComboBox* set = AddCombo("ComboBox4", &Screen::ComboBox4, [&s] { s.OnEquipSetExit(); });
   connect(set, &QComboBox::activated, this, [this, set] { RunExit(set); });
@@ -136,12 +109,12 @@ QLayout* TReceptionReportDetailsForm::BuildFields() {
   QPushButton* sets = AddButton("Button6", "Manager", &Screen::Button6, &Screen::EquipSetsManager);
   sets->setAccessibleName("Equipment Sets Manager");
   with->addWidget(sets);
-  form->addRow(Caption("with Equipment Set:", set), with);
+  form->addRow(BuddyCaption("with Equipment Set:", set, this), with);
 
   QLineEdit* quality = AddEdit("fSignalQuality", &Screen::fSignalQuality);
-  form->addRow(Caption("Signal Quality:", quality), quality);
+  form->addRow(BuddyCaption("Signal Quality:", quality, this), quality);
   QLineEdit* activity = AddEdit("fActivityReport", &Screen::fActivityReport);
-  form->addRow(Caption("Activity Report:", activity), activity);
+  form->addRow(BuddyCaption("Activity Report:", activity, this), activity);
 
   QLineEdit* distance = AddEdit("fDistance", &Screen::fDistance);
   distance->setReadOnly(true);
@@ -151,7 +124,7 @@ QLayout* TReceptionReportDetailsForm::BuildFields() {
   far->addWidget(distance);
   far->addWidget(new QLabel("km", this));
   far->addStretch(1);
-  form->addRow(Caption("Distance:", distance), far);
+  form->addRow(BuddyCaption("Distance:", distance, this), far);
 
   setTabOrder(date, time);
   setTabOrder(time, location);
@@ -186,10 +159,10 @@ QLayout* TReceptionReportDetailsForm::BuildClock() {
   m_lDate->setObjectName("lDate");
   m_lTime = new QLabel(this);
   m_lTime->setObjectName("lTime");
-  clock->addWidget(Caption("Date:", m_lDate));
+  clock->addWidget(BuddyCaption("Date:", m_lDate, this));
   clock->addWidget(m_lDate);
   clock->addSpacing(8);
-  clock->addWidget(Caption("Time:", m_lTime));
+  clock->addWidget(BuddyCaption("Time:", m_lTime, this));
   clock->addWidget(m_lTime);
   return clock;
 }
@@ -207,16 +180,10 @@ void TReceptionReportDetailsForm::Sync() {
   setWindowTitle(L1(m_logic.caption));
   m_title->setText(L1(m_logic.lTitle.caption));
   m_report->setText(L1(m_logic.lReport.caption));
-  for (auto [edit, state] : m_edits) SetEdit(edit, m_logic.*state);
-  for (auto [combo, state] : m_combos) {
-    const QSignalBlocker block(combo);
-    SetCombo(combo, m_logic.*state);
-  }
-  QString errors = L1(m_logic.Memo1.text);
-  errors.replace('\r', '\n');
-  if (errors.endsWith('\n')) errors.chop(1);
-  if (m_memo->toPlainText() != errors) m_memo->setPlainText(errors);
-  for (auto [button, state] : m_buttons) SetButton(button, m_logic.*state);
+  ShowEdits(m_edits, m_logic);
+  ShowCombos(m_combos, m_logic);
+  ShowErrors(m_memo, m_logic.Memo1.text);
+  ShowButtons(m_buttons, m_logic);
   SyncClock();
 }
 
@@ -226,8 +193,8 @@ void TReceptionReportDetailsForm::SyncClock() {
 }
 
 void TReceptionReportDetailsForm::CopyIn() {
-  for (auto [edit, state] : m_edits) (m_logic.*state).text = Latin1(edit->text());
-  for (auto [combo, state] : m_combos) CopyCombo(combo, m_logic.*state);
+  CopyEdits(m_edits, m_logic);
+  CopyCombos(m_combos, m_logic);
 }
 
 bool TReceptionReportDetailsForm::CloseRequested() const { return m_logic.closeRequested; }

@@ -15,6 +15,7 @@
 
 #include "editing/reception_report_screen.h"
 #include "foundation/field_exit_view.h"
+#include "foundation/view_support.h"
 
 namespace dk {
 
@@ -35,7 +36,6 @@ class TReceptionReportDetailsForm : public FieldExitView {
   QComboBox* AddCombo(const char* name, ComboState Screen::*state, Action exit);
   QPushButton* AddButton(const char* name, const char* text, ButtonState Screen::*state,
                          void (Screen::*action)());
-  QLabel* Caption(const char* text, QWidget* buddy);
   QLayout* BuildFields();
   QLayout* BuildButtons();
   QLayout* BuildClock();
@@ -47,9 +47,9 @@ class TReceptionReportDetailsForm : public FieldExitView {
   void Back() override;
 
   ReceptionReportScreen& m_logic;
-  std::vector<std::pair<QLineEdit*, EditState Screen::*>> m_edits;
-  std::vector<std::pair<QComboBox*, ComboState Screen::*>> m_combos;
-  std::vector<std::pair<QPushButton*, ButtonState Screen::*>> m_buttons;
+  EditLinks<Screen> m_edits;
+  ComboLinks<Screen> m_combos;
+  ButtonLinks<Screen> m_buttons;
   QLabel* m_title = nullptr;
   QLabel* m_report = nullptr;
   QLabel* m_lDate = nullptr;

@@ -6,6 +6,7 @@
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 #include <QValidator>
+#include <utility>
 
 #include "foundation/view_support.h"
 
@@ -17,12 +18,7 @@ TStationDetailsForm::TStationDetailsForm(StationDetailsScreen& logic, QWidget* p
   setModal(true);
   auto* layout = new QVBoxLayout(this);
 
-  m_title = new QLabel(this);
-  m_title->setObjectName("lTitle");
-  QFont big = m_title->font();
-  big.setBold(true);
-  big.setPointSizeF(big.pointSizeF() * 1.4);
-  m_title->setFont(big);
+  m_title = MakeTitle(this);
   layout->addWidget(m_title);
 
   auto* columns = new QHBoxLayout;
@@ -41,12 +37,9 @@ TStationDetailsForm::TStationDetailsForm(StationDetailsScreen& logic, QWidget* p
   saveRow->addWidget(back);
   saveRow->addWidget(save);
 
-  m_memo = new QPlainTextEdit(this);
-  m_memo->setObjectName("Memo1");
-  m_memo->setReadOnly(true);
-  m_memo->setStyleSheet("color: red;");
+  m_memo = MakeErrorMemo(this, "Memo1");
   m_memo->setMaximumHeight(m_memo->fontMetrics().lineSpacing() * 5 + 12);
-  layout->addWidget(Caption("Error Messages:", m_memo));
+  layout->addWidget(BuddyCaption("Error Messages:", m_memo, this));
   layout->addWidget(m_memo);
   layout->addLayout(saveRow);
   layout->addWidget(BuildReports(), 1);
@@ -54,47 +47,26 @@ TStationDetailsForm::TStationDetailsForm(StationDetailsScreen& logic, QWidget* p
 }
 
 QLineEdit* TStationDetailsForm::AddEdit(const char* name, EditState Screen::*state, Action exit) {
-  auto* edit = new QLineEdit(this);
-  edit->setObjectName(name);
-  edit->setValidator(new Latin1Validator(edit));
+  QLineEdit* edit = MakeEdit(this, name);
   m_edits.emplace_back(edit, state);
-  if (exit) {
-    AddExit(edit, std::move(exit));
-    // Return runs the exit too; focus changes are the event filter's.
-    connect(edit, &QLineEdit::editingFinished, this, [this, edit] { RunExit(edit); });
-  }
+  // Return runs the exit too; focus changes are the event filter's.
+  AddFinishedExit(edit, std::move(exit));
   return edit;
 }
 
+// Typed text is the logic's to resolve ("M" is not "mW").
 QComboBox* TStationDetailsForm::AddCombo(const char* name, ComboState Screen::*state, Action exit) {
-  auto* combo = new QComboBox(this);
-  combo->setObjectName(name);
-  combo->setEditable(true);
-  // Typed text is the logic's to resolve: no new items and no completion ("M" is not "mW").
-  combo->setInsertPolicy(QComboBox::NoInsert);
-  combo->setCompleter(nullptr);
-  combo->setValidator(new Latin1Validator(combo));
+  QComboBox* combo = MakeTypedCombo(this, name);
   m_combos.emplace_back(combo, state);
-  AddExit(combo, std::move(exit));
-  connect(combo, &QComboBox::activated, this, [this, combo] { RunExit(combo); });
+  AddChoiceExit(combo, std::move(exit));
   return combo;
 }
 
 QPushButton* TStationDetailsForm::AddButton(const char* name, const char* text,
                                             ButtonState Screen::*state, void (Screen::*action)()) {
-  auto* button = new QPushButton(text, this);
-  button->setObjectName(name);
-  button->setAutoDefault(false);
+  QPushButton* button = AddRunButton(name, text, [this, action] { (m_logic.*action)(); });
   m_buttons.emplace_back(button, state);
-  connect(button, &QPushButton::clicked, this,
-          [this, action] { Run([this, action] { (m_logic.*action)(); }); });
   return button;
-}
-
-QLabel* TStationDetailsForm::Caption(const char* text, QWidget* buddy) {
-  auto* label = new QLabel(text, this);
-  label->setBuddy(buddy);
-  return label;
 }
 
 QLayout* TStationDetailsForm::Row(std::initializer_list<QWidget*> widgets) {
@@ -110,33 +82,33 @@ QLayout* TStationDetailsForm::BuildLeftColumn() {
   QLineEdit* freq = AddEdit("fFreq", &Screen::fFreq, [&s] { s.OnFrequencyExit(); });
   QComboBox* unit = AddCombo("fFT", &Screen::fFT, [&s] { s.OnFrequencyUnitExit(); });
   unit->setAccessibleName("Frequency unit");
-  form->addRow(Caption("Freq:", freq), Row({freq, unit}));
+  form->addRow(BuddyCaption("Freq:", freq, this), Row({freq, unit}));
   QLineEdit* call = AddEdit("fCallSign", &Screen::fCallSign, [&s] { s.OnCallSignExit(); });
-  form->addRow(Caption("Callsign:", call), call);
+  form->addRow(BuddyCaption("Callsign:", call, this), call);
   QLineEdit* name = AddEdit("fName", &Screen::fName, [&s] { s.OnNameExit(); });
-  form->addRow(Caption("Station Name:", name), name);
+  form->addRow(BuddyCaption("Station Name:", name, this), name);
   QComboBox* network = AddCombo("ComboBox1", &Screen::ComboBox1, [&s] { s.OnNetworkExit(); });
   QPushButton* manager =
       AddButton("Button3", "Network Manager", &Screen::Button3, &Screen::NetworkManager);
-  form->addRow(Caption("Network:", network), Row({network, manager}));
+  form->addRow(BuddyCaption("Network:", network, this), Row({network, manager}));
   for (auto [field, caption, state] :
        {std::tuple{"fSchedule", "Schedule:", &Screen::fSchedule},
         {"fStationSlogans", "Stn. Slogans:", &Screen::fStationSlogans},
         {"fFormat", "Format:", &Screen::fFormat}}) {
     QLineEdit* edit = AddEdit(field, state);
-    form->addRow(Caption(caption, edit), edit);
+    form->addRow(BuddyCaption(caption, edit, this), edit);
   }
   const auto day = PowerPeriod::kDaytime, night = PowerPeriod::kNighttime;
   QLineEdit* dayPower =
       AddEdit("fDaytimePower", &Screen::fDaytimePower, [&s, day] { s.OnPowerExit(day); });
   QComboBox* dayUnit = AddCombo("fDPT", &Screen::fDPT, [&s, day] { s.OnPowerUnitExit(day); });
   dayUnit->setAccessibleName("Daytime power unit");
-  form->addRow(Caption("Daytime Power:", dayPower), Row({dayPower, dayUnit}));
+  form->addRow(BuddyCaption("Daytime Power:", dayPower, this), Row({dayPower, dayUnit}));
   QLineEdit* nightPower =
       AddEdit("fNighttimePower", &Screen::fNighttimePower, [&s, night] { s.OnPowerExit(night); });
   QComboBox* nightUnit = AddCombo("fNPT", &Screen::fNPT, [&s, night] { s.OnPowerUnitExit(night); });
   nightUnit->setAccessibleName("Nighttime power unit");
-  form->addRow(Caption("Nighttime Power:", nightPower), Row({nightPower, nightUnit}));
+  form->addRow(BuddyCaption("Nighttime Power:", nightPower, this), Row({nightPower, nightUnit}));
   m_active = new QCheckBox(this);
   m_active->setObjectName("CheckBox1");
   connect(m_active, &QCheckBox::toggled, this, [this] {
@@ -144,14 +116,14 @@ QLayout* TStationDetailsForm::BuildLeftColumn() {
     if (!isVisible()) return;
     Run([this] { m_logic.OnActiveExit(); });
   });
-  form->addRow(Caption("Active Station:", m_active), m_active);
+  form->addRow(BuddyCaption("Active Station:", m_active, this), m_active);
   QLineEdit* onAir = AddEdit("fOnAirDate", &Screen::fOnAirDate);
-  form->addRow(Caption("On-Air Date:", onAir), onAir);
+  form->addRow(BuddyCaption("On-Air Date:", onAir, this), onAir);
   QLineEdit* defunct = AddEdit("fDefunctDate", &Screen::fDefunctDate);
-  form->addRow(Caption(" Defunct Date:", defunct), defunct);
+  form->addRow(BuddyCaption(" Defunct Date:", defunct, this), defunct);
   QLineEdit* lastHeard = AddEdit("fLastHeard", &Screen::fLastHeard);
   lastHeard->setReadOnly(true);
-  form->addRow(Caption("Last Heard:", lastHeard), lastHeard);
+  form->addRow(BuddyCaption("Last Heard:", lastHeard, this), lastHeard);
   return form;
 }
 
@@ -166,13 +138,13 @@ QLayout* TStationDetailsForm::BuildRightColumn() {
                                        {"fTelephone", "Telephone:", &Screen::fTelephone},
                                        {"fFax", "Fax:", &Screen::fFax}}) {
     QLineEdit* edit = AddEdit(field, state);
-    form->addRow(Caption(caption, edit), edit);
+    form->addRow(BuddyCaption(caption, edit, this), edit);
   }
   for (Axis axis : {Axis::kLatitude, Axis::kLongitude}) {
     QLayout* row = CoordinateRow(axis);
     const bool lat = axis == Axis::kLatitude;
     QWidget* degrees = findChild<QLineEdit*>(lat ? "fLatDeg" : "fLongDeg");
-    form->addRow(Caption(lat ? "Latitude:" : "Longitude:", degrees), row);
+    form->addRow(BuddyCaption(lat ? "Latitude:" : "Longitude:", degrees, this), row);
   }
   return form;
 }
@@ -228,9 +200,7 @@ QWidget* TStationDetailsForm::BuildReports() {
   m_grid->horizontalHeader()->setStretchLastSection(true);
   connect(m_grid, &QTableWidget::cellDoubleClicked, this,
           [this] { Run([this] { m_logic.OnGridDoubleClick(); }); });
-  auto* title = new QLabel("Reception Reports Manager", box);
-  title->setBuddy(m_grid);
-  layout->addWidget(title);
+  layout->addWidget(BuddyCaption("Reception Reports Manager", m_grid, box));
   layout->addWidget(m_grid, 1);
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(AddButton("Button4", "Add", &Screen::Button4, &Screen::AddReport));
@@ -255,21 +225,12 @@ void TStationDetailsForm::Sync() {
   m_title->setText(L1(m_logic.lTitle.caption));
   m_latUnit->setText(L1(m_logic.lLatDegUnit.caption));
   m_longUnit->setText(L1(m_logic.lLongDegUnit.caption));
-  for (auto [edit, state] : m_edits) SetEdit(edit, m_logic.*state);
-  for (auto [combo, state] : m_combos) {
-    const QSignalBlocker block(combo);
-    SetCombo(combo, m_logic.*state);
-  }
+  ShowEdits(m_edits, m_logic);
+  ShowCombos(m_combos, m_logic);
   m_active->setChecked(m_logic.CheckBox1.checked);
   m_active->setEnabled(m_logic.CheckBox1.enabled);
-  QString errors = L1(m_logic.Memo1.text);
-  errors.replace('\r', '\n');
-  if (errors.endsWith('\n')) errors.chop(1);
-  if (m_memo->toPlainText() != errors) m_memo->setPlainText(errors);
-  for (auto [button, state] : m_buttons) {
-    button->setEnabled((m_logic.*state).enabled);
-    button->setVisible((m_logic.*state).visible);
-  }
+  ShowErrors(m_memo, m_logic.Memo1.text);
+  ShowButtons(m_buttons, m_logic);
   SyncGrid();
 }
 
@@ -293,8 +254,8 @@ void TStationDetailsForm::SyncGrid() {
 }
 
 void TStationDetailsForm::CopyIn() {
-  for (auto [edit, state] : m_edits) (m_logic.*state).text = Latin1(edit->text());
-  for (auto [combo, state] : m_combos) CopyCombo(combo, m_logic.*state);
+  CopyEdits(m_edits, m_logic);
+  CopyCombos(m_combos, m_logic);
   m_logic.CheckBox1.checked = m_active->isChecked();
   const int row = m_grid->currentRow();
   if (m_grid->rowCount() > 0 && row >= 0) m_logic.StringGrid1.selectedRow = row + 1;

@@ -16,6 +16,7 @@
 
 #include "editing/station_details_screen.h"
 #include "foundation/field_exit_view.h"
+#include "foundation/view_support.h"
 
 namespace dk {
 
@@ -36,7 +37,6 @@ class TStationDetailsForm : public FieldExitView {
   QComboBox* AddCombo(const char* name, ComboState Screen::*state, Action exit);
   QPushButton* AddButton(const char* name, const char* text, ButtonState Screen::*state,
                          void (Screen::*action)());
-  QLabel* Caption(const char* text, QWidget* buddy);
   QLayout* Row(std::initializer_list<QWidget*> widgets);
   QLayout* BuildLeftColumn();
   QLayout* BuildRightColumn();
@@ -50,9 +50,9 @@ class TStationDetailsForm : public FieldExitView {
   void Back() override;
 
   StationDetailsScreen& m_logic;
-  std::vector<std::pair<QLineEdit*, EditState Screen::*>> m_edits;
-  std::vector<std::pair<QComboBox*, ComboState Screen::*>> m_combos;
-  std::vector<std::pair<QPushButton*, ButtonState Screen::*>> m_buttons;
+  EditLinks<Screen> m_edits;
+  ComboLinks<Screen> m_combos;
+  ButtonLinks<Screen> m_buttons;
   QLabel* m_title = nullptr;
   QLabel* m_latUnit = nullptr;
   QLabel* m_longUnit = nullptr;

@@ -105,12 +105,7 @@ TDataCenterForm::TDataCenterForm(DataCenterScreen& logic, QWidget* parent)
   setModal(true);
   auto* layout = new QVBoxLayout(this);
 
-  m_title = new QLabel(this);
-  m_title->setObjectName("lTitle");
-  QFont big = m_title->font();
-  big.setBold(true);
-  big.setPointSizeF(big.pointSizeF() * 1.4);
-  m_title->setFont(big);
+  m_title = MakeTitle(this);
   layout->addWidget(m_title);
 
   auto* top = new QHBoxLayout;
@@ -167,7 +162,7 @@ QLayout* TDataCenterForm::BuildChoices() {
     row->addWidget(picker);
     row->addWidget(new QLabel("(Optional):", this));
     row->addStretch(1);
-    form->addRow(Caption(p.caption, picker), row);
+    form->addRow(BuddyCaption(p.caption, picker, this), row);
   }
   const struct {
     const char* name;
@@ -182,7 +177,7 @@ QLayout* TDataCenterForm::BuildChoices() {
       {"ComboBox3", "Format:", &Screen::ComboBox3, &Screen::OnComboBox3Exit, true}};
   for (const auto& l : lists) {
     QComboBox* combo = AddList(l.name, l.state, l.exit, l.returnLeaves);
-    form->addRow(Caption(l.caption, combo), combo);
+    form->addRow(BuddyCaption(l.caption, combo, this), combo);
   }
   m_condensed = new QCheckBox("Condensed Format", this);
   m_condensed->setObjectName("CheckBox1");
@@ -213,13 +208,7 @@ QDateEdit* TDataCenterForm::AddPicker(const char* name, DatePickerState Screen::
 
 QComboBox* TDataCenterForm::AddList(const char* name, ComboState Screen::*state,
                                     void (Screen::*exit)(), bool returnLeaves) {
-  auto* combo = new QComboBox(this);
-  combo->setObjectName(name);
-  combo->setEditable(true);
-  // Typed text is the logic's to resolve: no new entries and no completion.
-  combo->setInsertPolicy(QComboBox::NoInsert);
-  combo->setCompleter(nullptr);
-  combo->setValidator(new Latin1Validator(combo));
+  QComboBox* combo = MakeTypedCombo(this, name);
   combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   combo->setMinimumContentsLength(24);
   m_lists.emplace_back(combo, state);
@@ -231,19 +220,9 @@ QComboBox* TDataCenterForm::AddList(const char* name, ComboState Screen::*state,
 
 QPushButton* TDataCenterForm::AddButton(const char* name, const char* text,
                                         ButtonState Screen::*state, void (Screen::*action)()) {
-  auto* button = new QPushButton(text, this);
-  button->setObjectName(name);
-  button->setAutoDefault(false);
+  QPushButton* button = AddRunButton(name, text, [this, action] { (m_logic.*action)(); });
   m_buttons.emplace_back(button, state);
-  connect(button, &QPushButton::clicked, this,
-          [this, action] { Run([this, action] { (m_logic.*action)(); }); });
   return button;
-}
-
-QLabel* TDataCenterForm::Caption(const char* text, QWidget* buddy) {
-  auto* label = new QLabel(text, this);
-  label->setBuddy(buddy);
-  return label;
 }
 
 void TDataCenterForm::LoadFromLogic() {
@@ -277,7 +256,7 @@ void TDataCenterForm::Sync() {
   }
   m_condensed->setChecked(m_logic.CheckBox1.checked);
   m_condensed->setEnabled(m_logic.CheckBox1.enabled);
-  for (const auto& [button, state] : m_buttons) SetButton(button, m_logic.*state);
+  ShowButtons(m_buttons, m_logic);
 }
 
 void TDataCenterForm::CopyIn() {

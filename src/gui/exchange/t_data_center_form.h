@@ -16,6 +16,7 @@
 
 #include "exchange/data_center_screen.h"
 #include "foundation/field_exit_view.h"
+#include "foundation/view_support.h"
 
 namespace dk {
 
@@ -40,7 +41,6 @@ class TDataCenterForm : public FieldExitView {
                      bool returnLeaves);
   QPushButton* AddButton(const char* name, const char* text, ButtonState Screen::*state,
                          void (Screen::*action)());
-  QLabel* Caption(const char* text, QWidget* buddy);
 
   void Sync() override;
   void CopyIn() override;
@@ -54,8 +54,8 @@ class TDataCenterForm : public FieldExitView {
   // RadioButtonN at index N - 1.
   std::array<std::pair<QRadioButton*, CheckState Screen::*>, 8> m_radios{};
   std::vector<std::pair<QDateEdit*, DatePickerState Screen::*>> m_pickers;
-  std::vector<std::pair<QComboBox*, ComboState Screen::*>> m_lists;
-  std::vector<std::pair<QPushButton*, ButtonState Screen::*>> m_buttons;
+  ComboLinks<Screen> m_lists;
+  ButtonLinks<Screen> m_buttons;
 };
 
 }  // namespace dk

@@ -7,6 +7,7 @@
 #include "editing/t_station_details_form.h"
 #include "exchange/t_data_center_form.h"
 #include "maintenance/t_del_data_form.h"
+#include "maintenance/t_sr_form.h"
 #include "reference/t_bd_form.h"
 #include "reference/t_bm_form.h"
 #include "reference/t_equip_set_details_form.h"
@@ -43,6 +44,7 @@ AppWindows::AppWindows(Context& ctx)
       m_logManager(ctx, m_host, [this](const LogEntryRec& entry) { m_logEntry.Load(entry); }),
       m_statistics(ctx, m_host),
       m_maintain(ctx, m_host, m_wait),
+      m_searchReplace(ctx, m_host),
       m_dataCenter(ctx, m_host),
       m_main(ctx, m_host, m_query, &m_stationDetails) {
   // Each manager refills its list before the settings screen shows it.
@@ -60,6 +62,7 @@ AppWindows::AppWindows(Context& ctx)
   m_main.SetStatsScreen([this] { m_statistics.Activate(); });
   m_main.SetDataScreen([this] { m_dataCenter.Activate(); });
   m_dataCenter.prepareMaintenance = [this] { m_maintain.Activate(); };
+  m_dataCenter.prepareSearchReplace = [this] { m_searchReplace.Activate(); };
   m_stationDetails.SetReportScreen(m_report);
   MakeViews();
 }
@@ -85,6 +88,7 @@ void AppWindows::MakeViews() {
       {ScreenId::kStatistics, new TSCForm(m_statistics, parent)},
       {ScreenId::kDataCenter, new TDataCenterForm(m_dataCenter, parent)},
       {ScreenId::kMaintainDataset, new TDelDataForm(m_maintain, m_wait, parent)},
+      {ScreenId::kSearchReplace, new TSRForm(m_searchReplace, parent)},
       {ScreenId::kCustomColours, new TCustomColourForm(m_customColours, parent)},
       {ScreenId::kCustomCountryColour, new TCCForm(m_countryColour, parent)},
       {ScreenId::kBandsManager, new TBMForm(m_bands, parent)},

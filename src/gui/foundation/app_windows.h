@@ -13,6 +13,7 @@
 #include "exchange/data_center_screen.h"
 #include "foundation/qt_host.h"
 #include "maintenance/maintain_dataset_screen.h"
+#include "maintenance/search_replace_screen.h"
 #include "maintenance/wait_screen.h"
 #include "reference/band_details_screen.h"
 #include "reference/bands_manager_screen.h"
@@ -69,6 +70,7 @@ class AppWindows {
   StatisticsScreen m_statistics;
   WaitScreen m_wait;
   MaintainDatasetScreen m_maintain;
+  SearchReplaceScreen m_searchReplace;
   DataCenterScreen m_dataCenter;
   MainScreen m_main;
   // The main window owns every other view as its child.

@@ -4,6 +4,8 @@
 #include <QWidget>
 #include <utility>
 
+#include "foundation/view_support.h"
+
 namespace dk {
 
 void FieldExitView::reject() {
@@ -14,6 +16,32 @@ void FieldExitView::reject() {
 void FieldExitView::AddExit(QObject* field, Action exit) {
   m_exits[field] = std::move(exit);
   field->installEventFilter(this);
+}
+
+void FieldExitView::AddReturnExit(QLineEdit* edit, Action exit) {
+  if (!exit) return;
+  AddExit(edit, std::move(exit));
+  connect(edit, &QLineEdit::returnPressed, this, [this, edit] { RunExit(edit); });
+}
+
+void FieldExitView::AddFinishedExit(QLineEdit* edit, Action exit) {
+  if (!exit) return;
+  AddExit(edit, std::move(exit));
+  connect(edit, &QLineEdit::editingFinished, this, [this, edit] { RunExit(edit); });
+}
+
+void FieldExitView::AddChoiceExit(QComboBox* combo, Action exit) {
+  AddExit(combo, std::move(exit));
+  connect(combo, &QComboBox::activated, this, [this, combo] { RunExit(combo); });
+}
+
+QPushButton* FieldExitView::AddRunButton(const char* name, const QString& text, Action action,
+                                         bool leaveField) {
+  QPushButton* button = MakeButton(this, name, text);
+  if (action)
+    connect(button, &QPushButton::clicked, this,
+            [this, action = std::move(action), leaveField] { Run(action, leaveField); });
+  return button;
 }
 
 void FieldExitView::RunExit(QObject* field) {

@@ -4,7 +4,10 @@
 // when the logic asks, else the widgets show the logic's state again. Escape and the window's
 // close button act as the logic's Back.
 
+#include <QComboBox>
+#include <QLineEdit>
 #include <QObject>
+#include <QPushButton>
 #include <functional>
 #include <map>
 
@@ -41,6 +44,16 @@ class FieldExitView : public ScreenView {
   // field runs exit when it loses the focus to another field or button of this window (an empty
   // exit runs nothing).
   void AddExit(QObject* field, Action exit);
+  // The edit's exit runs on leaving it and on Return too (an empty exit registers nothing).
+  void AddReturnExit(QLineEdit* edit, Action exit);
+  // The edit's exit runs on leaving it and when its editing is finished (Return, or the focus
+  // going) (an empty exit registers nothing).
+  void AddFinishedExit(QLineEdit* edit, Action exit);
+  // The box's exit runs on leaving it and on choosing an item from its list.
+  void AddChoiceExit(QComboBox* combo, Action exit);
+  // A button (MakeButton) whose click runs action through Run; an empty action connects nothing.
+  QPushButton* AddRunButton(const char* name, const QString& text, Action action,
+                            bool leaveField = true);
   // Runs field's exit, unless it has none, the window is hidden, or an action runs or it closes.
   void RunExit(QObject* field);
   // Runs the exit of the field holding the cursor, as leaving it for a button would.

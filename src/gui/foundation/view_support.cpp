@@ -77,4 +77,59 @@ bool IsNavigationKey(int key) {
   }
 }
 
+QLabel* MakeTitle(QWidget* parent) {
+  auto* title = new QLabel(parent);
+  title->setObjectName("lTitle");
+  QFont big = title->font();
+  big.setBold(true);
+  big.setPointSizeF(big.pointSizeF() * 1.4);
+  title->setFont(big);
+  return title;
+}
+
+QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text) {
+  auto* button = new QPushButton(text, parent);
+  button->setObjectName(name);
+  button->setAutoDefault(false);
+  return button;
+}
+
+QLabel* BuddyCaption(const QString& text, QWidget* buddy, QWidget* parent) {
+  auto* label = new QLabel(text, parent);
+  label->setBuddy(buddy);
+  return label;
+}
+
+QLineEdit* MakeEdit(QWidget* parent, const char* name) {
+  auto* edit = new QLineEdit(parent);
+  edit->setObjectName(name);
+  edit->setValidator(new Latin1Validator(edit));
+  return edit;
+}
+
+QComboBox* MakeTypedCombo(QWidget* parent, const char* name) {
+  auto* combo = new QComboBox(parent);
+  combo->setObjectName(name);
+  combo->setEditable(true);
+  combo->setInsertPolicy(QComboBox::NoInsert);
+  combo->setCompleter(nullptr);
+  combo->setValidator(new Latin1Validator(combo));
+  return combo;
+}
+
+QPlainTextEdit* MakeErrorMemo(QWidget* parent, const char* name) {
+  auto* memo = new QPlainTextEdit(parent);
+  memo->setObjectName(name);
+  memo->setReadOnly(true);
+  memo->setStyleSheet("color: red;");
+  return memo;
+}
+
+void ShowErrors(QPlainTextEdit* memo, const std::string& text) {
+  QString errors = L1(text);
+  errors.replace('\r', '\n');
+  if (errors.endsWith('\n')) errors.chop(1);
+  if (memo->toPlainText() != errors) memo->setPlainText(errors);
+}
+
 }  // namespace dk

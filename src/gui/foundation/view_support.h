@@ -1,13 +1,19 @@
 #pragma once
 // Small pieces every view uses: Latin-1 text both ways (records hold Latin-1 bytes), a validator
-// that keeps other characters out of record fields, and copying button states.
+// that keeps other characters out of record fields, the widgets every window builds alike, and
+// copying control states between the logic and the widgets.
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QString>
 #include <QValidator>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "foundation/control_states.h"
 
@@ -35,5 +41,55 @@ void CopyCombo(const QComboBox* combo, ComboState& state);
 
 // Keys that move about a grid rather than act on its row.
 bool IsNavigationKey(int key);
+
+// The window's title line "lTitle", bold and larger than the fields; parent owns it.
+QLabel* MakeTitle(QWidget* parent);
+// A button named name that never becomes the default: Return belongs to the fields.
+QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text);
+// A caption whose buddy is field, so that the field's accessible name is the caption.
+QLabel* BuddyCaption(const QString& text, QWidget* buddy, QWidget* parent);
+// A field named name that takes only what a record can hold (Latin-1).
+QLineEdit* MakeEdit(QWidget* parent, const char* name);
+// An editable box named name whose typed text is the logic's to resolve: no new items, no
+// completion, Latin-1 only.
+QComboBox* MakeTypedCombo(QWidget* parent, const char* name);
+// The read-only red memo named name that shows the logic's error messages.
+QPlainTextEdit* MakeErrorMemo(QWidget* parent, const char* name);
+// Shows the logic's error lines (CR ends each) without a trailing empty line; an unchanged text
+// is left alone so that the memo keeps its scroll position.
+void ShowErrors(QPlainTextEdit* memo, const std::string& text);
+
+// The widgets a view remembers with the logic's state each one shows.
+template <class Logic>
+using EditLinks = std::vector<std::pair<QLineEdit*, EditState Logic::*>>;
+template <class Logic>
+using ComboLinks = std::vector<std::pair<QComboBox*, ComboState Logic::*>>;
+template <class Logic>
+using ButtonLinks = std::vector<std::pair<QPushButton*, ButtonState Logic::*>>;
+
+template <class Logic>
+void ShowEdits(const EditLinks<Logic>& links, const Logic& logic) {
+  for (auto [edit, state] : links) SetEdit(edit, logic.*state);
+}
+template <class Logic>
+void CopyEdits(const EditLinks<Logic>& links, Logic& logic) {
+  for (auto [edit, state] : links) (logic.*state).text = Latin1(edit->text());
+}
+// The boxes' signals are held back: showing the logic's choice is no choice of the operator's.
+template <class Logic>
+void ShowCombos(const ComboLinks<Logic>& links, const Logic& logic) {
+  for (auto [combo, state] : links) {
+    const QSignalBlocker block(combo);
+    SetCombo(combo, logic.*state);
+  }
+}
+template <class Logic>
+void CopyCombos(const ComboLinks<Logic>& links, Logic& logic) {
+  for (auto [combo, state] : links) CopyCombo(combo, logic.*state);
+}
+template <class Logic>
+void ShowButtons(const ButtonLinks<Logic>& links, const Logic& logic) {
+  for (auto [button, state] : links) SetButton(button, logic.*state);
+}
 
 }  // namespace dk

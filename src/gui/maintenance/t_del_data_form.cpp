@@ -15,12 +15,7 @@ TDelDataForm::TDelDataForm(MaintainDatasetScreen& logic, WaitScreen& wait, QWidg
   m_logic.SetWaitDisplay(m_wait);
   auto* layout = new QVBoxLayout(this);
 
-  m_title = new QLabel(this);
-  m_title->setObjectName("lTitle");
-  QFont big = m_title->font();
-  big.setBold(true);
-  big.setPointSizeF(big.pointSizeF() * 1.4);
-  m_title->setFont(big);
+  m_title = MakeTitle(this);
   layout->addWidget(m_title);
   AddNotes(layout);
 
@@ -97,9 +92,7 @@ void TDelDataForm::AddRow(QGridLayout* grid, int line,
 
 QPushButton* TDelDataForm::AddButton(const char* name, const char* text,
                                      void (MaintainDatasetScreen::*action)()) {
-  auto* button = new QPushButton(text, this);
-  button->setObjectName(name);
-  button->setAutoDefault(false);
+  QPushButton* button = MakeButton(this, name, text);
   connect(button, &QPushButton::clicked, this,
           [this, action] { Run([this, action] { (m_logic.*action)(); }); });
   return button;

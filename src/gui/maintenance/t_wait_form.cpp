@@ -12,12 +12,7 @@ TWaitForm::TWaitForm(WaitScreen& logic, QWidget* parent) : ScreenView(parent), m
   setModal(false);
   auto* layout = new QVBoxLayout(this);
 
-  m_title = new QLabel(this);
-  m_title->setObjectName("lTitle");
-  QFont big = m_title->font();
-  big.setBold(true);
-  big.setPointSizeF(big.pointSizeF() * 1.4);
-  m_title->setFont(big);
+  m_title = MakeTitle(this);
   layout->addWidget(m_title);
 
   m_message = new QLabel(this);

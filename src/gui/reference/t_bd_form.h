@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "foundation/field_exit_view.h"
+#include "foundation/view_support.h"
 #include "reference/band_details_screen.h"
 
 namespace dk {
@@ -34,7 +35,6 @@ class TBDForm : public FieldExitView {
   QComboBox* AddCombo(const char* name, ComboState Screen::*state, Event exit);
   QPushButton* AddButton(const char* name, const char* text, ButtonState Screen::*state,
                          Event action);
-  QLabel* Caption(const char* text, QWidget* buddy);
   // The logic's event as an action; none for none.
   Action Bind(Event event);
 
@@ -46,9 +46,9 @@ class TBDForm : public FieldExitView {
   bool BackLeavesField() const override { return false; }
 
   BandDetailsScreen& m_logic;
-  std::vector<std::pair<QLineEdit*, EditState Screen::*>> m_edits;
-  std::vector<std::pair<QComboBox*, ComboState Screen::*>> m_combos;
-  std::vector<std::pair<QPushButton*, ButtonState Screen::*>> m_buttons;
+  EditLinks<Screen> m_edits;
+  ComboLinks<Screen> m_combos;
+  ButtonLinks<Screen> m_buttons;
   QLabel* m_title = nullptr;
   QPlainTextEdit* m_mErrors = nullptr;
 };

@@ -13,12 +13,7 @@ TBMForm::TBMForm(BandsManagerScreen& logic, QWidget* parent) : ScreenView(parent
   setModal(true);
   auto* layout = new QVBoxLayout(this);
 
-  m_title = new QLabel(this);
-  m_title->setObjectName("lTitle");
-  QFont big = m_title->font();
-  big.setBold(true);
-  big.setPointSizeF(big.pointSizeF() * 1.4);
-  m_title->setFont(big);
+  m_title = MakeTitle(this);
   layout->addWidget(m_title);
 
   m_label2 = new QLabel(this);
@@ -56,9 +51,7 @@ void TBMForm::BuildGrid() {
 QPushButton* TBMForm::AddButton(const char* name, const char* text,
                                 ButtonState BandsManagerScreen::*state,
                                 void (BandsManagerScreen::*action)()) {
-  auto* button = new QPushButton(text, this);
-  button->setObjectName(name);
-  button->setAutoDefault(false);
+  QPushButton* button = MakeButton(this, name, text);
   m_buttons.emplace_back(button, state);
   connect(button, &QPushButton::clicked, this, [this, action] { Run(action); });
   return button;

@@ -36,12 +36,7 @@ TEquipSetDetailsForm::TEquipSetDetailsForm(EquipSetDetailsScreen& logic, QWidget
   setObjectName("TEquipSetDetailsForm");
   setModal(true);
   auto* layout = new QVBoxLayout(this);
-  m_title = new QLabel(this);
-  m_title->setObjectName("lTitle");
-  QFont big = m_title->font();
-  big.setBold(true);
-  big.setPointSizeF(big.pointSizeF() * 1.4);
-  m_title->setFont(big);
+  m_title = MakeTitle(this);
   layout->addWidget(m_title);
 
   auto* sides = new QHBoxLayout;
@@ -178,9 +173,7 @@ QWidget* TEquipSetDetailsForm::BuildItemsSide() {
 
 QPushButton* TEquipSetDetailsForm::AddButton(const char* name, const char* text,
                                              void (EquipSetDetailsScreen::*action)()) {
-  auto* button = new QPushButton(text, this);
-  button->setObjectName(name);
-  button->setAutoDefault(false);
+  QPushButton* button = MakeButton(this, name, text);
   connect(button, &QPushButton::clicked, this, [this, action] { Run(action); });
   return button;
 }

@@ -14,12 +14,7 @@ TEquipSetsManagerForm::TEquipSetsManagerForm(EquipSetsManagerScreen& logic, QWid
   setModal(true);
   auto* layout = new QVBoxLayout(this);
 
-  m_title = new QLabel(this);
-  m_title->setObjectName("lTitle");
-  QFont big = m_title->font();
-  big.setBold(true);
-  big.setPointSizeF(big.pointSizeF() * 1.4);
-  m_title->setFont(big);
+  m_title = MakeTitle(this);
   layout->addWidget(m_title);
 
   m_lEqSets = new QLabel(this);
@@ -76,9 +71,7 @@ void TEquipSetsManagerForm::BuildGrid() {
 
 QPushButton* TEquipSetsManagerForm::AddButton(const char* name, const char* text,
                                               void (EquipSetsManagerScreen::*action)()) {
-  auto* button = new QPushButton(text, this);
-  button->setObjectName(name);
-  button->setAutoDefault(false);
+  QPushButton* button = MakeButton(this, name, text);
   connect(button, &QPushButton::clicked, this, [this, action] { Run(action); });
   return button;
 }

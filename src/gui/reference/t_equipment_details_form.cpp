@@ -15,12 +15,7 @@ TEquipmentDetailsForm::TEquipmentDetailsForm(EquipmentDetailsScreen& logic, QWid
   setModal(true);
   auto* layout = new QVBoxLayout(this);
 
-  m_title = new QLabel(this);
-  m_title->setObjectName("lTitle");
-  QFont big = m_title->font();
-  big.setBold(true);
-  big.setPointSizeF(big.pointSizeF() * 1.4);
-  m_title->setFont(big);
+  m_title = MakeTitle(this);
   layout->addWidget(m_title);
 
   auto* form = new QFormLayout;
@@ -79,9 +74,7 @@ QLineEdit* TEquipmentDetailsForm::AddField(QFormLayout* form, const char* name,
 
 QPushButton* TEquipmentDetailsForm::AddButton(const char* name, const char* text,
                                               void (EquipmentDetailsScreen::*action)()) {
-  auto* button = new QPushButton(text, this);
-  button->setObjectName(name);
-  button->setAutoDefault(false);
+  QPushButton* button = MakeButton(this, name, text);
   connect(button, &QPushButton::clicked, this, [this, action] { Run(action); });
   return button;
 }

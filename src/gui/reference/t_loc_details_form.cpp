@@ -5,20 +5,11 @@
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 #include <QValidator>
+#include <utility>
 
 #include "foundation/view_support.h"
 
 namespace dk {
-
-namespace {
-
-QLabel* Caption(const QString& text, QWidget* buddy) {
-  auto* label = new QLabel(text, buddy->parentWidget());
-  label->setBuddy(buddy);
-  return label;
-}
-
-}  // namespace
 
 TLocDetailsForm::TLocDetailsForm(LocationDetailsScreen& logic, QWidget* parent)
     : FieldExitView(parent), m_logic(logic) {
@@ -26,21 +17,13 @@ TLocDetailsForm::TLocDetailsForm(LocationDetailsScreen& logic, QWidget* parent)
   setModal(true);
   auto* layout = new QVBoxLayout(this);
 
-  m_title = new QLabel(this);
-  m_title->setObjectName("lTitle");
-  QFont big = m_title->font();
-  big.setBold(true);
-  big.setPointSizeF(big.pointSizeF() * 1.4);
-  m_title->setFont(big);
+  m_title = MakeTitle(this);
   layout->addWidget(m_title);
   layout->addLayout(BuildTexts());
   layout->addLayout(BuildCoordinates());
 
-  m_mErrors = new QPlainTextEdit(this);
-  m_mErrors->setObjectName("mErrors");
-  m_mErrors->setReadOnly(true);
-  m_mErrors->setStyleSheet("color: red;");
-  layout->addWidget(Caption("Error Messages:", m_mErrors));
+  m_mErrors = MakeErrorMemo(this, "mErrors");
+  layout->addWidget(BuddyCaption("Error Messages:", m_mErrors, this));
   layout->addWidget(m_mErrors, 1);
 
   auto* buttons = new QHBoxLayout;
@@ -75,15 +58,10 @@ TLocDetailsForm::TLocDetailsForm(LocationDetailsScreen& logic, QWidget* parent)
 }
 
 QLineEdit* TLocDetailsForm::AddEdit(const char* name, EditState Screen::*state, Action exit) {
-  auto* edit = new QLineEdit(this);
-  edit->setObjectName(name);
-  edit->setValidator(new Latin1Validator(edit));
+  QLineEdit* edit = MakeEdit(this, name);
   m_edits.emplace_back(edit, state);
-  if (exit) {
-    AddExit(edit, std::move(exit));
-    // Return runs the exit too; focus changes are the event filter's.
-    connect(edit, &QLineEdit::returnPressed, this, [this, edit] { RunExit(edit); });
-  }
+  // Return runs the exit too; focus changes are the event filter's.
+  AddReturnExit(edit, std::move(exit));
   return edit;
 }
 
@@ -105,12 +83,8 @@ QListWidget* TLocDetailsForm::AddHemisphereList(const char* name, ComboState Scr
 
 QPushButton* TLocDetailsForm::AddButton(const char* name, const char* text,
                                         ButtonState Screen::*state, void (Screen::*action)()) {
-  auto* button = new QPushButton(text, this);
-  button->setObjectName(name);
-  button->setAutoDefault(false);
+  QPushButton* button = AddRunButton(name, text, [this, action] { (m_logic.*action)(); });
   m_buttons.emplace_back(button, state);
-  connect(button, &QPushButton::clicked, this,
-          [this, action] { Run([this, action] { (m_logic.*action)(); }); });
   return button;
 }
 
@@ -133,7 +107,7 @@ QLayout* TLocDetailsForm::BuildTexts() {
   };
   for (const auto& f : fields) {
     QLineEdit* edit = AddEdit(f.name, f.state, [&s, exit = f.exit] { (s.*exit)(); });
-    form->addRow(Caption(f.caption, edit), edit);
+    form->addRow(BuddyCaption(f.caption, edit, this), edit);
   }
   return form;
 }
@@ -180,7 +154,7 @@ void TLocDetailsForm::AddCoordinateRow(QGridLayout* grid, int row, Axis axis) {
   seconds->setAccessibleName(axisName + " seconds");
   decimal->setAccessibleName(axisName + " decimal degrees");
   int column = 0;
-  grid->addWidget(Caption(axisName + ":", degrees), row, column++);
+  grid->addWidget(BuddyCaption(axisName + ":", degrees, this), row, column++);
   for (QWidget* w : std::initializer_list<QWidget*>{degrees, hemisphere, minutes, seconds})
     grid->addWidget(w, row, column++);
   grid->addWidget(new QLabel("OR", this), row, column++);
@@ -200,24 +174,18 @@ void TLocDetailsForm::LoadFromLogic() {
 void TLocDetailsForm::Sync() {
   setWindowTitle(L1(m_logic.caption));
   m_title->setText(L1(m_logic.lTitle.caption));
-  for (auto [edit, state] : m_edits) SetEdit(edit, m_logic.*state);
+  ShowEdits(m_edits, m_logic);
   for (auto [list, state] : m_lists) {
     const QSignalBlocker block(list);
     const ComboState& box = m_logic.*state;
     list->setCurrentRow(box.itemIndex >= 0 && box.itemIndex < list->count() ? box.itemIndex : 0);
   }
-  QString errors = L1(m_logic.mErrors.text);
-  errors.replace('\r', '\n');
-  if (errors.endsWith('\n')) errors.chop(1);
-  if (m_mErrors->toPlainText() != errors) m_mErrors->setPlainText(errors);
-  for (auto [button, state] : m_buttons) {
-    button->setEnabled((m_logic.*state).enabled);
-    button->setVisible((m_logic.*state).visible);
-  }
+  ShowErrors(m_mErrors, m_logic.mErrors.text);
+  ShowButtons(m_buttons, m_logic);
 }
 
 void TLocDetailsForm::CopyIn() {
-  for (auto [edit, state] : m_edits) (m_logic.*state).text = Latin1(edit->text());
+  CopyEdits(m_edits, m_logic);
   for (auto [list, state] : m_lists) (m_logic.*state).Select(list->currentRow());
 }
 

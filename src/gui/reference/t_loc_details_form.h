@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "foundation/field_exit_view.h"
+#include "foundation/view_support.h"
 #include "reference/location_details_screen.h"
 
 namespace dk {
@@ -45,9 +46,9 @@ class TLocDetailsForm : public FieldExitView {
   LocationDetailsScreen& m_logic;
   QLabel* m_title = nullptr;
   QPlainTextEdit* m_mErrors = nullptr;
-  std::vector<std::pair<QLineEdit*, EditState Screen::*>> m_edits;
+  EditLinks<Screen> m_edits;
   std::vector<std::pair<QListWidget*, ComboState Screen::*>> m_lists;
-  std::vector<std::pair<QPushButton*, ButtonState Screen::*>> m_buttons;
+  ButtonLinks<Screen> m_buttons;
 };
 
 }  // namespace dk

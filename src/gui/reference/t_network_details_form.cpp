@@ -16,12 +16,7 @@ TNetworkDetailsForm::TNetworkDetailsForm(NetworkDetailsScreen& logic, QWidget* p
   setModal(true);
   auto* layout = new QVBoxLayout(this);
 
-  m_title = new QLabel(this);
-  m_title->setObjectName("lTitle");
-  QFont big = m_title->font();
-  big.setBold(true);
-  big.setPointSizeF(big.pointSizeF() * 1.4);
-  m_title->setFont(big);
+  m_title = MakeTitle(this);
   layout->addWidget(m_title);
 
   auto* form = new QFormLayout;
@@ -30,10 +25,7 @@ TNetworkDetailsForm::TNetworkDetailsForm(NetworkDetailsScreen& logic, QWidget* p
   layout->addLayout(form);
 
   auto* errorsCaption = new QLabel("Error Messages:", this);
-  m_mErrors = new QPlainTextEdit(this);
-  m_mErrors->setObjectName("mErrors");
-  m_mErrors->setReadOnly(true);
-  m_mErrors->setStyleSheet("color: red;");
+  m_mErrors = MakeErrorMemo(this, "mErrors");
   errorsCaption->setBuddy(m_mErrors);
   layout->addWidget(errorsCaption);
   layout->addWidget(m_mErrors, 1);
@@ -78,9 +70,7 @@ QLineEdit* TNetworkDetailsForm::AddField(QFormLayout* form, const char* name, co
 
 QPushButton* TNetworkDetailsForm::AddButton(const char* name, const char* text,
                                             void (NetworkDetailsScreen::*action)()) {
-  auto* button = new QPushButton(text, this);
-  button->setObjectName(name);
-  button->setAutoDefault(false);
+  QPushButton* button = MakeButton(this, name, text);
   connect(button, &QPushButton::clicked, this, [this, action] { Run(action); });
   return button;
 }
@@ -97,10 +87,7 @@ void TNetworkDetailsForm::Sync() {
   m_title->setText(L1(m_logic.lTitle.caption));
   SetEdit(m_fAbbreviation, m_logic.fAbbreviation);
   SetEdit(m_fName, m_logic.fName);
-  QString errors = L1(m_logic.mErrors.text);
-  errors.replace('\r', '\n');
-  if (errors.endsWith('\n')) errors.chop(1);
-  if (m_mErrors->toPlainText() != errors) m_mErrors->setPlainText(errors);
+  ShowErrors(m_mErrors, m_logic.mErrors.text);
   SetButton(m_button1, m_logic.Button1);
   SetButton(m_button2, m_logic.Button2);
   SetButton(m_button3, m_logic.Button3);

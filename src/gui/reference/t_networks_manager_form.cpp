@@ -20,12 +20,7 @@ TNetworksManagerForm::TNetworksManagerForm(NetworksManagerScreen& logic, QWidget
   setModal(true);
   auto* layout = new QVBoxLayout(this);
 
-  m_title = new QLabel(this);
-  m_title->setObjectName("lTitle");
-  QFont big = m_title->font();
-  big.setBold(true);
-  big.setPointSizeF(big.pointSizeF() * 1.4);
-  m_title->setFont(big);
+  m_title = MakeTitle(this);
   layout->addWidget(m_title);
 
   m_lNoNets = new QLabel(this);
@@ -81,9 +76,7 @@ void TNetworksManagerForm::BuildGrid() {
 
 QPushButton* TNetworksManagerForm::AddButton(const char* name, const char* text,
                                              void (NetworksManagerScreen::*action)()) {
-  auto* button = new QPushButton(text, this);
-  button->setObjectName(name);
-  button->setAutoDefault(false);
+  QPushButton* button = MakeButton(this, name, text);
   connect(button, &QPushButton::clicked, this, [this, action] { Run(action); });
   return button;
 }

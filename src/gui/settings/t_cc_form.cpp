@@ -24,12 +24,7 @@ TCCForm::TCCForm(CountryColourScreen& logic, QWidget* parent) : ScreenView(paren
   setModal(true);
   auto* layout = new QVBoxLayout(this);
 
-  m_title = new QLabel(this);
-  m_title->setObjectName("lTitle");
-  QFont big = m_title->font();
-  big.setBold(true);
-  big.setPointSizeF(big.pointSizeF() * 1.4);
-  m_title->setFont(big);
+  m_title = MakeTitle(this);
   layout->addWidget(m_title);
 
   auto* form = new QFormLayout;
@@ -86,9 +81,7 @@ TCCForm::TCCForm(CountryColourScreen& logic, QWidget* parent) : ScreenView(paren
 
 QPushButton* TCCForm::AddButton(const char* name, const char* text,
                                 void (CountryColourScreen::*action)()) {
-  auto* button = new QPushButton(text, this);
-  button->setObjectName(name);
-  button->setAutoDefault(false);
+  QPushButton* button = MakeButton(this, name, text);
   connect(button, &QPushButton::clicked, this, [this, action] { Run(action); });
   return button;
 }

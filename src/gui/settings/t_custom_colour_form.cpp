@@ -19,12 +19,7 @@ TCustomColourForm::TCustomColourForm(CustomColourScreen& logic, QWidget* parent)
   setModal(true);
   auto* layout = new QVBoxLayout(this);
 
-  m_title = new QLabel(this);
-  m_title->setObjectName("lTitle");
-  QFont big = m_title->font();
-  big.setBold(true);
-  big.setPointSizeF(big.pointSizeF() * 1.4);
-  m_title->setFont(big);
+  m_title = MakeTitle(this);
   layout->addWidget(m_title);
   m_label2 = new QLabel(this);
   m_label2->setObjectName("Label2");
@@ -85,9 +80,7 @@ void TCustomColourForm::BuildGrid() {
 
 QPushButton* TCustomColourForm::AddButton(const char* name, const char* text,
                                           void (CustomColourScreen::*action)()) {
-  auto* button = new QPushButton(text, this);
-  button->setObjectName(name);
-  button->setAutoDefault(false);
+  QPushButton* button = MakeButton(this, name, text);
   connect(button, &QPushButton::clicked, this, [this, action] { Run(action); });
   return button;
 }

@@ -39,12 +39,7 @@ TSCForm::TSCForm(StatisticsScreen& logic, QWidget* parent) : ScreenView(parent),
   setModal(true);
   auto* layout = new QVBoxLayout(this);
 
-  m_title = new QLabel(this);
-  m_title->setObjectName("lTitle");
-  QFont big = m_title->font();
-  big.setBold(true);
-  big.setPointSizeF(big.pointSizeF() * 1.4);
-  m_title->setFont(big);
+  m_title = MakeTitle(this);
   layout->addWidget(m_title);
 
   auto* top = new QHBoxLayout;
@@ -54,14 +49,12 @@ TSCForm::TSCForm(StatisticsScreen& logic, QWidget* parent) : ScreenView(parent),
   layout->addLayout(top);
   layout->addLayout(BuildButtons());
 
-  auto* outputLabel = new QLabel("Output:", this);
   m_output = new QPlainTextEdit(this);
   m_output->setObjectName("Memo1");
   m_output->setReadOnly(true);
   m_output->setLineWrapMode(QPlainTextEdit::NoWrap);
   m_output->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-  outputLabel->setBuddy(m_output);
-  layout->addWidget(outputLabel);
+  layout->addWidget(BuddyCaption("Output:", m_output, this));
   layout->addWidget(m_output, 1);
 
   // Tab order: the choices, the band list, the limit, the buttons, the output.
@@ -103,29 +96,25 @@ QLayout* TSCForm::BuildChoices() {
 
 QLayout* TSCForm::BuildFilters() {
   auto* column = new QVBoxLayout;
-  auto* bandLabel = new QLabel("Freq. Band:", this);
   m_bands = new QListWidget(this);
   m_bands->setObjectName("ListBox1");
   m_bands->setSelectionMode(QAbstractItemView::SingleSelection);
-  bandLabel->setBuddy(m_bands);
   connect(m_bands, &QListWidget::currentRowChanged, this, [this](int row) {
     if (!m_busy) m_logic.ListBox1.itemIndex = row;
   });
-  column->addWidget(bandLabel);
+  column->addWidget(BuddyCaption("Freq. Band:", m_bands, this));
   column->addWidget(m_bands, 1);
 
   auto* limitRow = new QHBoxLayout;
-  auto* limitLabel = new QLabel("Limit Finds to ", this);
   m_limit = new QLineEdit(this);
   m_limit->setObjectName("Edit1");
   m_limit->setAlignment(Qt::AlignRight);
   m_limit->setMaxLength(m_logic.Edit1.maxLength);
   m_limit->setFixedWidth(m_limit->fontMetrics().horizontalAdvance("0000") + 16);
-  limitLabel->setBuddy(m_limit);
   // Return and leaving the field both finish editing.
   connect(m_limit, &QLineEdit::editingFinished, this,
           [this] { Run([this] { m_logic.OnEdit1Exit(); }); });
-  limitRow->addWidget(limitLabel);
+  limitRow->addWidget(BuddyCaption("Limit Finds to ", m_limit, this));
   limitRow->addWidget(m_limit);
   limitRow->addWidget(new QLabel("entries (max. 100)", this));
   limitRow->addStretch(1);
@@ -144,9 +133,7 @@ QLayout* TSCForm::BuildButtons() {
 
 QPushButton* TSCForm::AddButton(const char* name, const char* text, ButtonState Screen::*state,
                                 void (Screen::*action)()) {
-  auto* button = new QPushButton(text, this);
-  button->setObjectName(name);
-  button->setAutoDefault(false);
+  QPushButton* button = MakeButton(this, name, text);
   m_buttons.emplace_back(button, state);
   connect(button, &QPushButton::clicked, this, [this, action] {
     // A button pressed from the limit field leaves it first, as a click would.
@@ -200,7 +187,7 @@ void TSCForm::LoadFromLogic() {
   // The report's lines end with CR LF; the box breaks lines at LF alone.
   const QString output = L1(m_logic.Memo1.text).replace("\r\n", "\n");
   if (m_output->toPlainText() != output) m_output->setPlainText(output);
-  for (const auto& [button, state] : m_buttons) SetButton(button, m_logic.*state);
+  ShowButtons(m_buttons, m_logic);
   m_busy = wasBusy;
 }
 

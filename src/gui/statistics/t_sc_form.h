@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "foundation/screen_view.h"
+#include "foundation/view_support.h"
 #include "statistics/statistics_screen.h"
 
 namespace dk {
@@ -49,7 +50,7 @@ class TSCForm : public ScreenView {
   QListWidget* m_bands = nullptr;
   QLineEdit* m_limit = nullptr;
   QPlainTextEdit* m_output = nullptr;
-  std::vector<std::pair<QPushButton*, ButtonState Screen::*>> m_buttons;
+  ButtonLinks<Screen> m_buttons;
   bool m_busy = false;
 };
 

@@ -409,15 +409,20 @@ TEST_F(DataCenterScreenTest, ButtonsLogAndMaintainDataPreparesFirst) {
   // The emptied locations are gone from the list.
   EXPECT_EQ(screen->ComboBox1.items, (std::vector<std::string>{"(All)"}));
   screen->Import();
-  screen->SearchReplace();
+  screen->SearchReplace();  // no Search/Replace screen wired: the log line only
   EXPECT_EQ(host.shown, (std::vector<ScreenId>{ScreenId::kMaintainDataset}));
+  screen->prepareSearchReplace = [&] { steps.push_back("prepare replace"); };
+  screen->SearchReplace();
+  EXPECT_EQ(host.shown,
+            (std::vector<ScreenId>{ScreenId::kMaintainDataset, ScreenId::kSearchReplace}));
+  EXPECT_EQ(steps.back(), "prepare replace");
   EXPECT_FALSE(screen->closeRequested);
   screen->Back();
   EXPECT_TRUE(screen->closeRequested);
   const std::string log = Log();
   size_t at = 0;
-  for (const char* line :
-       {"DEBUG: Delete Subsets", "DEBUG: Import", "DEBUG: Search / Replace", "DEBUG: Back"}) {
+  for (const char* line : {"DEBUG: Delete Subsets", "DEBUG: Import", "DEBUG: Search / Replace",
+                           "DEBUG: Search / Replace", "DEBUG: Back"}) {
     at = log.find(line, at);
     EXPECT_NE(at, std::string::npos) << line;
   }
