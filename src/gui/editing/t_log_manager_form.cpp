@@ -96,46 +96,25 @@ QPushButton* TLogManagerForm::AddButton(int number, const char* text, Action act
 }
 
 void TLogManagerForm::BuildGrid() {
-  m_grid = new QTableWidget(0, kColumnCount, this);
-  m_grid->setObjectName("StringGrid1");
+  m_grid = MakeRecordGrid(this, "StringGrid1", m_logic.StringGrid1.headers);
   m_grid->setAccessibleName("Log entries");
-  m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-  m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-  m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  m_grid->setWordWrap(false);
-  m_grid->verticalHeader()->setVisible(false);
   m_grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-  m_grid->horizontalHeader()->setStretchLastSection(true);
-  QStringList titles;
-  for (const std::string& title : m_logic.StringGrid1.headers) titles << L1(title);
-  m_grid->setHorizontalHeaderLabels(titles);
   // Sized by digits, the widest characters of the stamps and frequencies, so that a whole
   // date and time always shows.
   const QFontMetrics metrics = m_grid->fontMetrics();
   for (int c = 0; c < kColumnCount - 1; ++c)
     m_grid->setColumnWidth(c, metrics.horizontalAdvance(QString(kColumnChars[c], '0')) + 16);
-  m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(m_grid, &QTableWidget::cellDoubleClicked, this,
           [this] { Run(&LogManagerScreen::OnGridDoubleClick); });
-  connect(m_grid, &QWidget::customContextMenuRequested, this,
-          [this](const QPoint& at) { m_popup->popup(m_grid->viewport()->mapToGlobal(at)); });
 }
 
 void TLogManagerForm::BuildPopup() {
-  m_popup = new QMenu(this);
-  m_popup->setObjectName("PopupMenu1");
-  const struct {
-    const char* name;
-    const char* text;
-    Action action;
-  } items[] = {{"New1", "New", &LogManagerScreen::New},
-               {"Edit1", "Edit", &LogManagerScreen::Edit},
-               {"Delete1", "Delete", &LogManagerScreen::Delete}};
-  for (const auto& item : items) {
-    QAction* a = m_popup->addAction(item.text);
-    a->setObjectName(item.name);
-    connect(a, &QAction::triggered, this, [this, action = item.action] { Run(action); });
-  }
+  using S = LogManagerScreen;
+  m_popup = MakePopup<S>(
+      this,
+      {{"New1", "New", &S::New}, {"Edit1", "Edit", &S::Edit}, {"Delete1", "Delete", &S::Delete}},
+      [this](Action action) { Run(action); });
+  AttachPopup(m_grid, m_popup);
 }
 
 void TLogManagerForm::CopyIn() {

@@ -1,5 +1,8 @@
 #include "foundation/view_support.h"
 
+#include <QHeaderView>
+#include <QKeyEvent>
+
 namespace dk {
 
 QString L1(const std::string& text) {
@@ -130,6 +133,58 @@ void ShowErrors(QPlainTextEdit* memo, const std::string& text) {
   errors.replace('\r', '\n');
   if (errors.endsWith('\n')) errors.chop(1);
   if (memo->toPlainText() != errors) memo->setPlainText(errors);
+}
+
+QTableWidget* MakeRecordGrid(QWidget* parent, const char* name,
+                             const std::vector<std::string>& headers) {
+  auto* grid = new QTableWidget(0, static_cast<int>(headers.size()), parent);
+  grid->setObjectName(name);
+  QStringList titles;
+  for (const std::string& title : headers) titles << L1(title);
+  grid->setHorizontalHeaderLabels(titles);
+  grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+  grid->setSelectionMode(QAbstractItemView::SingleSelection);
+  grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  grid->setWordWrap(false);
+  grid->verticalHeader()->setVisible(false);
+  grid->horizontalHeader()->setStretchLastSection(true);
+  return grid;
+}
+
+void AttachPopup(QTableWidget* grid, QMenu* popup) {
+  grid->setContextMenuPolicy(Qt::CustomContextMenu);
+  QObject::connect(
+      grid, &QWidget::customContextMenuRequested, popup,
+      [grid, popup](const QPoint& at) { popup->popup(grid->viewport()->mapToGlobal(at)); });
+}
+
+void FillGrid(QTableWidget* grid, const GridState& state, const CellStyle& style) {
+  const QSignalBlocker block(grid);
+  const int rows = static_cast<int>(state.rows.size());
+  grid->setRowCount(rows);
+  for (int r = 0; r < rows; ++r) {
+    const auto& cells = state.rows[static_cast<size_t>(r)];
+    for (int c = 0; c < grid->columnCount(); ++c) {
+      const bool has = c < static_cast<int>(cells.size());
+      auto* item = new QTableWidgetItem(has ? L1(cells[static_cast<size_t>(c)]) : QString());
+      if (style) style(item, r + 1, c);
+      grid->setItem(r, c, item);
+    }
+  }
+  if (state.selectedRow >= 1 && state.selectedRow <= rows)
+    grid->setCurrentCell(state.selectedRow - 1, 0);
+  else
+    grid->clearSelection();
+}
+
+void CopySelectedRow(const QTableWidget* grid, GridState& state) {
+  const int row = grid->currentRow();
+  if (grid->rowCount() > 0 && row >= 0) state.selectedRow = row + 1;
+}
+
+bool IsRowKeyPress(const QObject* watched, const QEvent* event, const QTableWidget* grid) {
+  return watched == grid && event->type() == QEvent::KeyPress &&
+         !IsNavigationKey(static_cast<const QKeyEvent*>(event)->key());
 }
 
 }  // namespace dk

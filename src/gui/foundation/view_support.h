@@ -4,13 +4,18 @@
 // copying control states between the logic and the widgets.
 
 #include <QComboBox>
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QString>
+#include <QTableWidget>
 #include <QValidator>
+#include <functional>
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -58,6 +63,44 @@ QPlainTextEdit* MakeErrorMemo(QWidget* parent, const char* name);
 // Shows the logic's error lines (CR ends each) without a trailing empty line; an unchanged text
 // is left alone so that the memo keeps its scroll position.
 void ShowErrors(QPlainTextEdit* memo, const std::string& text);
+
+// A read-only grid named name with a column for each header: whole rows are selected, one at a
+// time, texts stay on one line, there are no row numbers and the last column takes the spare
+// width.
+QTableWidget* MakeRecordGrid(QWidget* parent, const char* name,
+                             const std::vector<std::string>& headers);
+// A right click in the grid opens popup there.
+void AttachPopup(QTableWidget* grid, QMenu* popup);
+// Dresses one cell after its text is set; row counts as the logic does (1 is the first row).
+using CellStyle = std::function<void(QTableWidgetItem* item, int row, int column)>;
+// The logic's rows as the grid's (a missing cell shows empty) and its selected row as the
+// current one, with the grid's signals held back: showing the logic's choice is no choice.
+void FillGrid(QTableWidget* grid, const GridState& state, const CellStyle& style = {});
+// The grid's current row into the logic; with no row current the logic keeps the one it had.
+void CopySelectedRow(const QTableWidget* grid, GridState& state);
+// A key pressed in grid that does not move about it: the managers open the row with it.
+bool IsRowKeyPress(const QObject* watched, const QEvent* event, const QTableWidget* grid);
+
+// An entry of a grid's popup menu and the logic's action it runs.
+template <class Logic>
+struct PopupItem {
+  const char* name;
+  const char* text;
+  void (Logic::*action)();
+};
+// The grid's popup menu "PopupMenu1", one named entry per item; an entry calls run(action).
+template <class Logic, class Run>
+QMenu* MakePopup(QWidget* parent, std::initializer_list<PopupItem<Logic>> items, Run run) {
+  auto* popup = new QMenu(parent);
+  popup->setObjectName("PopupMenu1");
+  for (const PopupItem<Logic>& item : items) {
+    QAction* entry = popup->addAction(item.text);
+    entry->setObjectName(item.name);
+    QObject::connect(entry, &QAction::triggered, parent,
+                     [run, action = item.action] { run(action); });
+  }
+  return popup;
+}
 
 // The widgets a view remembers with the logic's state each one shows.
 template <class Logic>

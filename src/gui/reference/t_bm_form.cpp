@@ -1,7 +1,6 @@
 #include "reference/t_bm_form.h"
 
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QVBoxLayout>
 
 #include "foundation/view_support.h"
@@ -35,15 +34,8 @@ TBMForm::TBMForm(BandsManagerScreen& logic, QWidget* parent) : ScreenView(parent
 }
 
 void TBMForm::BuildGrid() {
-  m_grid = new QTableWidget(this);
-  m_grid->setObjectName("StringGrid1");
+  m_grid = MakeRecordGrid(this, "StringGrid1", m_logic.StringGrid1.headers);
   m_grid->setAccessibleName("Frequency Bands");
-  m_grid->setColumnCount(6);
-  m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-  m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-  m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  m_grid->verticalHeader()->setVisible(false);
-  m_grid->horizontalHeader()->setStretchLastSection(true);
   connect(m_grid, &QTableWidget::cellDoubleClicked, this,
           [this] { Run(&BandsManagerScreen::GridDoubleClick); });
 }
@@ -61,30 +53,12 @@ void TBMForm::LoadFromLogic() {
   setWindowTitle(L1(m_logic.caption));
   m_title->setText(L1(m_logic.lTitle.caption));
   m_label2->setText(L1(m_logic.Label2.caption));
-  const GridState& grid = m_logic.StringGrid1;
-  QStringList headers;
-  for (const auto& h : grid.headers) headers << L1(h);
-  const QSignalBlocker block(m_grid);
-  m_grid->setHorizontalHeaderLabels(headers);
-  m_grid->setRowCount(static_cast<int>(grid.rows.size()));
-  for (int r = 0; r < static_cast<int>(grid.rows.size()); ++r) {
-    const auto& cells = grid.rows[static_cast<size_t>(r)];
-    for (int c = 0; c < static_cast<int>(cells.size()) && c < m_grid->columnCount(); ++c)
-      m_grid->setItem(r, c, new QTableWidgetItem(L1(cells[static_cast<size_t>(c)])));
-  }
-  if (grid.selectedRow >= 1 && grid.selectedRow <= m_grid->rowCount())
-    m_grid->setCurrentCell(grid.selectedRow - 1, 0);
-  else
-    m_grid->clearSelection();
-  for (auto [button, state] : m_buttons) {
-    button->setEnabled((m_logic.*state).enabled);
-    button->setVisible((m_logic.*state).visible);
-  }
+  FillGrid(m_grid, m_logic.StringGrid1);
+  ShowButtons(m_buttons, m_logic);
 }
 
 void TBMForm::Run(void (BandsManagerScreen::*action)()) {
-  const int row = m_grid->currentRow();
-  if (m_grid->rowCount() > 0 && row >= 0) m_logic.StringGrid1.selectedRow = row + 1;
+  CopySelectedRow(m_grid, m_logic.StringGrid1);
   (m_logic.*action)();
   LoadFromLogic();
   if (m_logic.closeRequested) QDialog::accept();

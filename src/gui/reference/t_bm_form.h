@@ -6,10 +6,9 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
-#include <utility>
-#include <vector>
 
 #include "foundation/screen_view.h"
+#include "foundation/view_support.h"
 #include "reference/bands_manager_screen.h"
 
 namespace dk {
@@ -35,7 +34,7 @@ class TBMForm : public ScreenView {
   QLabel* m_title = nullptr;
   QLabel* m_label2 = nullptr;
   QTableWidget* m_grid = nullptr;
-  std::vector<std::pair<QPushButton*, ButtonState BandsManagerScreen::*>> m_buttons;
+  ButtonLinks<BandsManagerScreen> m_buttons;
 };
 
 }  // namespace dk

@@ -9,6 +9,7 @@
 #include <QTableWidget>
 
 #include "foundation/screen_view.h"
+#include "foundation/view_support.h"
 #include "reference/equip_sets_manager_screen.h"
 
 namespace dk {
@@ -25,17 +26,19 @@ class TEquipSetsManagerForm : public ScreenView {
   void reject() override;
 
  private:
-  void Run(void (EquipSetsManagerScreen::*action)());
+  using Action = void (EquipSetsManagerScreen::*)();
+  void Run(Action action);
   void BuildGrid();
-  void FillGrid();
+  void ShowGrid();
   QPushButton* AddButton(const char* name, const char* text,
-                         void (EquipSetsManagerScreen::*action)());
+                         ButtonState EquipSetsManagerScreen::*state, Action action);
 
   EquipSetsManagerScreen& m_logic;
   QLabel* m_title = nullptr;
   QLabel* m_lEqSets = nullptr;
   QTableWidget* m_grid = nullptr;
   QMenu* m_popup = nullptr;
+  ButtonLinks<EquipSetsManagerScreen> m_buttons;
 };
 
 }  // namespace dk

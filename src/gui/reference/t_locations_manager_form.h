@@ -9,6 +9,7 @@
 #include <QTableWidget>
 
 #include "foundation/screen_view.h"
+#include "foundation/view_support.h"
 #include "reference/locations_manager_screen.h"
 
 namespace dk {
@@ -32,15 +33,16 @@ class TLocationsManagerForm : public ScreenView {
   using Action = void (LocationsManagerScreen::*)();
   void Run(Action action);
   void BuildGrid();
-  void BuildPopup();
   void SyncGrid();
-  QPushButton* AddButton(const char* name, const char* text, Action action);
+  QPushButton* AddButton(const char* name, const char* text,
+                         ButtonState LocationsManagerScreen::*state, Action action);
 
   LocationsManagerScreen& m_logic;
   QLabel* m_title = nullptr;
   QLabel* m_lNoLocs = nullptr;
   QTableWidget* m_grid = nullptr;
   QMenu* m_popup = nullptr;
+  ButtonLinks<LocationsManagerScreen> m_buttons;
 };
 
 }  // namespace dk

@@ -8,6 +8,7 @@
 #include <QTableWidget>
 
 #include "foundation/screen_view.h"
+#include "foundation/view_support.h"
 #include "reference/networks_manager_screen.h"
 
 namespace dk {
@@ -28,16 +29,18 @@ class TNetworksManagerForm : public ScreenView {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void Run(void (NetworksManagerScreen::*action)());
+  using Action = void (NetworksManagerScreen::*)();
+  void Run(Action action);
   void BuildGrid();
   QPushButton* AddButton(const char* name, const char* text,
-                         void (NetworksManagerScreen::*action)());
+                         ButtonState NetworksManagerScreen::*state, Action action);
 
   NetworksManagerScreen& m_logic;
   QLabel* m_title = nullptr;
   QLabel* m_lNoNets = nullptr;
   QTableWidget* m_grid = nullptr;
   QMenu* m_popup = nullptr;
+  ButtonLinks<NetworksManagerScreen> m_buttons;
 };
 
 }  // namespace dk

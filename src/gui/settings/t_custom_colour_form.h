@@ -9,6 +9,7 @@
 #include <QTableWidget>
 
 #include "foundation/screen_view.h"
+#include "foundation/view_support.h"
 #include "settings/custom_colour_screen.h"
 
 namespace dk {
@@ -25,10 +26,12 @@ class TCustomColourForm : public ScreenView {
   void reject() override;
 
  private:
-  void Run(void (CustomColourScreen::*action)());
+  using Action = void (CustomColourScreen::*)();
+  void Run(Action action);
   void BuildGrid();
-  void FillGrid();
-  QPushButton* AddButton(const char* name, const char* text, void (CustomColourScreen::*action)());
+  void ShowGrid();
+  QPushButton* AddButton(const char* name, const char* text, ButtonState CustomColourScreen::*state,
+                         Action action);
 
   CustomColourScreen& m_logic;
   QLabel* m_title = nullptr;
@@ -37,6 +40,7 @@ class TCustomColourForm : public ScreenView {
   QLabel* m_lNoCountries = nullptr;
   QTableWidget* m_grid = nullptr;
   QMenu* m_popup = nullptr;
+  ButtonLinks<CustomColourScreen> m_buttons;
 };
 
 }  // namespace dk
