@@ -11,6 +11,7 @@
 
 #include "catalogue/t_form1.h"
 #include "exchange/export_command.h"
+#include "exchange/import_command.h"
 #include "foundation/app_windows.h"
 #include "foundation/command_line.h"
 #include "foundation/context.h"
@@ -112,6 +113,7 @@ int main(int argc, char** argv) {
   const std::vector<std::string> rest(cl.command.begin() + 1, cl.command.end());
   const std::pair<const char*, CommandRunner> commands[] = {
       {"export", &dk::RunExportCommand},
+      {"import", &dk::RunImportCommand},
       {"reindex", &dk::RunReindexCommand},
       {"stats", &dk::RunStatsCommand},
   };

@@ -124,6 +124,11 @@ void DataCenterScreen::Activate() {
   Fill(ComboBox2, FilterList::kEquipSets, m_equipSetNames);
   std::vector<std::string> bandNames;
   Fill(ComboBox4, FilterList::kBands, bandNames);
+  // Import and Search/Replace change many records at once; an installation offers them only
+  // when its system properties say so.
+  const bool offered = m_ctx.Properties().BooleanValue(kShowImportCenterProperty);
+  Button3 = ButtonState{offered, offered};
+  Button6 = ButtonState{offered, offered};
   closeRequested = false;
 }
 
@@ -285,7 +290,14 @@ void DataCenterScreen::MaintainData() {
   Activate();
 }
 
-void DataCenterScreen::Import() { m_ctx.Log().Debug("Import"); }
+void DataCenterScreen::Import() {
+  m_ctx.Log().Debug("Import");
+  if (!prepareImport) return;
+  prepareImport();
+  m_host.ShowModal(ScreenId::kImportCenter);
+  // Imported records belong in the filter lists at once.
+  Activate();
+}
 
 void DataCenterScreen::SearchReplace() {
   m_ctx.Log().Debug("Search / Replace");

@@ -22,6 +22,9 @@
 
 namespace dk {
 
+// The system property that shows and enables Import and Search/Replace.
+inline constexpr std::string_view kShowImportCenterProperty = "showImportCenter";
+
 // The first entry of every filter list: no filter.
 inline constexpr std::string_view kAllEntry = "(All)";
 
@@ -114,8 +117,8 @@ class DataCenterScreen {
   void Back();
   // "Maintain Data": prepareMaintenance, then the Maintain Dataset screen modally.
   void MaintainData();
-  // The hidden buttons. Import writes its log line only; Search/Replace shows its screen when
-  // prepareSearchReplace is set, then refills the lists.
+  // The buttons hidden unless the system property showImportCenter is true: each shows its
+  // screen when its prepare hook is set, then refills the lists.
   void Import();
   void SearchReplace();
 
@@ -130,6 +133,8 @@ class DataCenterScreen {
 
   // Loads the Maintain Dataset screen before it is shown.
   std::function<void()> prepareMaintenance;
+  // Loads the Import Center before "Import" shows it; unset, the button only writes its log line.
+  std::function<void()> prepareImport;
   // Loads the Search/Replace screen before "Search/Replace" shows it; unset, the button only
   // writes its log line.
   std::function<void()> prepareSearchReplace;

@@ -1,0 +1,167 @@
+#include "exchange/import_center_screen.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "foundation/text_file.h"
+
+namespace dk {
+
+namespace {
+
+// The conversion error as the operator reads it: the file, the line and the offending text.
+std::string ConversionMessage(const std::string& path, const ImportReadResult& read) {
+  return "The import of " + path + " stopped at line " + std::to_string(read.line) + ": \"" +
+         read.text + "\" is " + read.message +
+         ". The records read before it stay staged; press Back to forget them.";
+}
+
+}  // namespace
+
+const std::array<ImportCenterScreen::RowInfo, kImportCategoryCount>& ImportCenterScreen::Rows() {
+  static const std::array<RowInfo, kImportCategoryCount> kRows = {{
+      {ImportCategory::kLocations, "Locations:", "ocations", "Not a locations file.",
+       "fLocFileName", "fLocRecs", "", "Button11", "Button1"},
+      {ImportCategory::kNetworks, "Networks:", "etworks", "Not a networks file.", "fNetFileName",
+       "fNetRecs", "", "Button17", "Button10"},
+      {ImportCategory::kEquipment, "Equipment Items:", "quipment", "Not an equipment file.",
+       "fEquipFileName", "fEquipRecs", "", "Button12", "Button2"},
+      {ImportCategory::kEquipSets, "Equipment Sets:", "quipmentSets",
+       "Not an Equipment Sets file.", "fESFileName", "fESRecs", "fBrES", "Button13", "Button3"},
+      {ImportCategory::kStations, "Stations:", "ations", "Not a stations file.",
+       "fStationFileName", "fStnRecs", "fBrStn", "Button14", "Button4"},
+      {ImportCategory::kReceptionReports, "Reception Reports:", "eceptionReports",
+       "Not a reception reports file.", "fRRFileName", "fRRRecs", "fBrRR", "Button15", "Button5"},
+      {ImportCategory::kLogEntries, "Log Entries:", "ogEntries", "Not a Log Entries file.",
+       "fLogFileName", "fLogRecs", "fBrLog", "Button16", "Button6"},
+  }};
+  return kRows;
+}
+
+ImportCenterScreen::ImportCenterScreen(Context& ctx, Host& host, WaitScreen& wait)
+    : m_ctx(ctx), m_host(host), m_wait(wait), m_session(ctx, host) {
+  m_session.SetTurn([this] { m_host.ProcessEvents(); });
+}
+
+void ImportCenterScreen::Activate() {
+  for (const RowInfo& info : Rows()) {
+    Row& row = RowOf(info.category);
+    row.fileName.text.clear();
+    row.records.text = "0";
+    row.broken.text = "0";
+    // Locations to equipment sets wait for Browse; the later rows keep their button as it was.
+    if (info.category <= ImportCategory::kEquipSets) row.import.enabled = false;
+  }
+  cbUnique.checked = false;
+  cbUnique.enabled = true;
+  Button8.enabled = false;
+  closeRequested = false;
+  m_session.Begin();
+}
+
+void ImportCenterScreen::Browse(ImportCategory category) {
+  const auto chosen = m_host.ChooseOpenFile(kOpenCaption, kOpenFolder,
+                                            "Listings (*.txt *.csv *.xml);;All files (*)");
+  if (!chosen) return;
+  Row& row = RowOf(category);
+  row.fileName.text = *chosen;
+  row.import.enabled = true;
+}
+
+bool ImportCenterScreen::FileNameAccepted(const RowInfo& info, const std::string& path) {
+  std::error_code error;
+  if (path.empty() || !std::filesystem::is_regular_file(path, error)) {
+    m_host.Inform(kCaption, kCannotLocate);
+    return false;
+  }
+  if (path.rfind('.') == std::string::npos) {
+    m_host.Inform(kCaption, kNoFiletype);
+    return false;
+  }
+  if (path.find(info.word) == std::string::npos) {
+    m_host.Inform(kCaption, info.notThisKind);
+    return false;
+  }
+  return true;
+}
+
+void ImportCenterScreen::ShowCounts(ImportCategory category, int32_t count) {
+  Row& row = RowOf(category);
+  row.records.text = std::to_string(count);
+  if (HasBrokenLinks(category)) row.broken.text = std::to_string(m_session.BrokenLinks(category));
+}
+
+void ImportCenterScreen::Import(ImportCategory category) {
+  const RowInfo& info = Rows()[static_cast<size_t>(category)];
+  Row& row = RowOf(category);
+  const std::string path = row.fileName.text;
+  if (!FileNameAccepted(info, path)) return;
+  const bool large = category >= ImportCategory::kStations;
+  if (large && !m_host.AskYesNo(kProceedCaption, kProceedQuestion)) return;
+  const std::string extension = path.substr(path.rfind('.'));
+  ListingFormat format = ListingFormat::kText;
+  if (extension == ".txt") {
+    m_ctx.Log().Info("Text file");
+  } else if (extension == ".csv") {
+    format = ListingFormat::kCsv;
+    m_ctx.Log().Info("CSV file");
+  } else if (extension == ".xml") {
+    format = ListingFormat::kXml;
+    m_ctx.Log().Info("XML file");
+  } else {
+    m_host.Inform(kCaption, kNotAllowable);
+    return;
+  }
+  const auto content = ReadWholeFile(path);
+  if (!content) {
+    m_host.Inform(kCaption, std::string(kCannotLocate) + " (" + path + " could not be read)");
+    return;
+  }
+  const bool waitNotice = category == ImportCategory::kLogEntries && m_display;
+  if (waitNotice) {
+    m_wait.Activate();
+    m_wait.lStatus.caption = WaitScreen::kInitialStatus;
+    m_wait.Button1.enabled = false;
+    m_display->ShowWaitWindow();
+  }
+  if (cbUnique.enabled) m_uniqueMode = cbUnique.checked;
+  cbUnique.enabled = false;
+  m_session.SetProgress([this, category](int32_t count, int32_t) { ShowCounts(category, count); });
+  const ImportFileResult result = m_session.Stage(category, format, *content, m_uniqueMode);
+  m_session.SetProgress({});
+  ShowCounts(category, result.staged);
+  if (waitNotice) {
+    m_wait.Button1.enabled = true;
+    m_display->RefreshWaitWindow();
+  }
+  if (!result.read.ok) {
+    m_host.Inform(kCaption, ConversionMessage(path, result.read));
+    return;
+  }
+  row.import.enabled = false;
+  if (result.staged > 0) Button8.enabled = true;
+}
+
+void ImportCenterScreen::Done() {
+  std::array<bool, kImportCategoryCount> staged{};
+  for (const RowInfo& info : Rows())
+    staged[static_cast<size_t>(info.category)] = m_session.IsStaged(info.category);
+  m_session.Finalize();
+  for (const RowInfo& info : Rows()) {
+    if (!staged[static_cast<size_t>(info.category)]) continue;
+    Row& row = RowOf(info.category);
+    row.import.enabled = false;
+    row.fileName.text.clear();
+    row.records.text = "0";
+    row.broken.text = "0";
+  }
+  Button8.enabled = false;
+  cbUnique.enabled = true;
+}
+
+void ImportCenterScreen::Back() {
+  m_session.Discard();
+  closeRequested = true;
+}
+
+}  // namespace dk

@@ -1,0 +1,122 @@
+#include "exchange/import_command.h"
+
+#include <filesystem>
+#include <optional>
+#include <system_error>
+
+#include "exchange/export_command.h"
+#include "exchange/import_session.h"
+#include "foundation/text_file.h"
+
+namespace dk {
+namespace {
+
+constexpr int kOk = 0, kFailed = 1, kBadUsage = 2;
+
+// The categories in the order of the export command's kind names (radio bands have none).
+constexpr ImportCategory kCategoryOfKind[] = {
+    ImportCategory::kStations,  ImportCategory::kReceptionReports, ImportCategory::kLogEntries,
+    ImportCategory::kLocations, ImportCategory::kEquipSets,        ImportCategory::kEquipment,
+    ImportCategory::kNetworks};
+
+struct ImportRequest {
+  std::optional<ImportCategory> category;
+  std::string kindName;
+  std::optional<std::string> file;
+  bool unique = false;
+};
+
+std::string Parse(const std::vector<std::string>& args, ImportRequest& request) {
+  for (const std::string& word : args) {
+    if (word == "--unique") {
+      request.unique = true;
+    } else if (word.size() > 1 && word[0] == '-') {
+      return "unknown import option " + word;
+    } else if (!request.category) {
+      for (size_t i = 0; i < std::size(kCategoryOfKind); ++i)
+        if (kExportKindNames[i] == word) request.category = kCategoryOfKind[i];
+      if (!request.category) return "unknown import kind " + word;
+      request.kindName = word;
+    } else if (!request.file) {
+      request.file = word;
+    } else {
+      return "import takes one kind and one file, not " + word;
+    }
+  }
+  if (!request.category || !request.file) return "import needs a kind and a file";
+  return {};
+}
+
+// The quota notice of the command: its message on the error stream.
+class StreamNotice : public QuotaNotice {
+ public:
+  explicit StreamNotice(std::ostream& err) : m_err(err) {}
+  void ShowQuotaNotice(const std::string& message) override {
+    m_err << "dialkeeper: " << message << "\n";
+    reached = true;
+  }
+  bool reached = false;
+
+ private:
+  std::ostream& m_err;
+};
+
+std::optional<ListingFormat> FormatOf(const std::filesystem::path& file) {
+  const std::string extension = file.extension().string();
+  if (extension == ".txt") return ListingFormat::kText;
+  if (extension == ".csv") return ListingFormat::kCsv;
+  if (extension == ".xml") return ListingFormat::kXml;
+  return std::nullopt;
+}
+
+}  // namespace
+
+int RunImportCommand(Context& ctx, const std::vector<std::string>& args, std::ostream& out,
+                     std::ostream& err) {
+  ImportRequest request;
+  if (const std::string wrong = Parse(args, request); !wrong.empty()) {
+    err << "dialkeeper: " << wrong << "\n";
+    return kBadUsage;
+  }
+  std::filesystem::path file(*request.file);
+  if (file.is_relative()) file = ctx.WorkingDir() / file;
+  const std::optional<ListingFormat> format = FormatOf(file);
+  if (!format) {
+    err << "dialkeeper: " << *request.file << ": Not an allowable filetype (.txt, .csv or .xml)\n";
+    return kFailed;
+  }
+  const std::optional<std::string> content = ReadWholeFile(file);
+  std::error_code error;
+  if (!content || !std::filesystem::is_regular_file(file, error)) {
+    err << "dialkeeper: " << *request.file << ": The file cannot be located.\n";
+    return kFailed;
+  }
+  StreamNotice notice(err);
+  ImportSession session(ctx, notice);
+  session.Begin();
+  const ImportCategory category = *request.category;
+  const ImportFileResult result = session.Stage(category, *format, *content, request.unique);
+  if (!result.read.ok) {
+    session.Discard();
+    err << "dialkeeper: " << *request.file << ":" << result.read.line << ": \"" << result.read.text
+        << "\" is " << result.read.message << "; nothing was imported\n";
+    return kFailed;
+  }
+  out << "Staged " << result.staged << " " << request.kindName << " record"
+      << (result.staged == 1 ? "" : "s");
+  if (HasBrokenLinks(category))
+    out << ", " << session.BrokenLinks(category) << " broken link"
+        << (session.BrokenLinks(category) == 1 ? "" : "s");
+  out << "\n";
+  session.Finalize();
+  out << "Imported " << result.staged << " " << request.kindName << " record"
+      << (result.staged == 1 ? "" : "s") << "\n";
+  if (result.stopped) {
+    err << "dialkeeper: the quota stopped the import; the records after the first "
+        << result.staged << " were not imported\n";
+    return kFailed;
+  }
+  return kOk;
+}
+
+}  // namespace dk

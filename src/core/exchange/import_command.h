@@ -1,0 +1,22 @@
+#pragma once
+// The import command: dialkeeper [-C DIR] import KIND FILE [--unique] reads one listing file (its
+// format from the extension .txt, .csv or .xml) and brings its records into the main stores as
+// the Import Center's Import followed by Done would.
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "foundation/context.h"
+
+namespace dk {
+
+// Runs `dialkeeper import ARGS...` on a started context. Prints the records staged and the
+// broken links, then the records imported. Returns 0 on success; 1 when the file cannot be read
+// or converted (err names the file, the line and the offending text; the main stores stay as
+// they were) or a quota stopped the import (what fitted is imported); 2 on bad usage (err holds
+// one line saying what was wrong; the caller adds the usage text).
+int RunImportCommand(Context& ctx, const std::vector<std::string>& args, std::ostream& out,
+                     std::ostream& err);
+
+}  // namespace dk

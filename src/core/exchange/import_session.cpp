@@ -1,0 +1,570 @@
+#include "exchange/import_session.h"
+
+#include <cmath>
+#include <filesystem>
+#include <system_error>
+
+#include "exchange/import_readers.h"
+#include "storage/record_keys.h"
+
+namespace dk {
+
+namespace {
+
+template <class Rec>
+struct Readers;
+template <>
+struct Readers<LocationRec> {
+  static constexpr auto kText = &ImportLocsText, kCsv = &ImportLocsCSV, kXml = &ImportLocsXML;
+};
+template <>
+struct Readers<NetworkRec> {
+  static constexpr auto kText = &ImportNetsText, kCsv = &ImportNetsCSV, kXml = &ImportNetsXML;
+};
+template <>
+struct Readers<EquipmentRec> {
+  static constexpr auto kText = &ImportEquipText, kCsv = &ImportEquipCSV, kXml = &ImportEquipXML;
+};
+template <>
+struct Readers<EquipSetRec> {
+  static constexpr auto kText = &ImportESText, kCsv = &ImportESCSV, kXml = &ImportESXML;
+};
+template <>
+struct Readers<StationRec> {
+  static constexpr auto kText = &ImportStnText, kCsv = &ImportStnCSV, kXml = &ImportStnXML;
+};
+template <>
+struct Readers<ReceptionReportRec> {
+  static constexpr auto kText = &ImportRRText, kCsv = &ImportRRCSV, kXml = &ImportRRXML;
+};
+template <>
+struct Readers<LogEntryRec> {
+  static constexpr auto kText = &ImportLEText, kCsv = &ImportLECSV, kXml = &ImportLEXML;
+};
+
+struct CategoryInfo {
+  std::string_view word;
+  uint16_t RecordQuotas::*quota;
+  std::string_view before;  // the quota message: before + quota + after
+  std::string_view after;
+};
+
+const CategoryInfo& Info(ImportCategory category) {
+  static const CategoryInfo kInfo[kImportCategoryCount] = {
+      {"locations", &RecordQuotas::maximumLocations, "Reached limit (", ") of Location records"},
+      {"networks", &RecordQuotas::maximumNetworkRecords, "Reached the allowable limit (",
+       ") of network definitions."},
+      {"equipment items", &RecordQuotas::maximumPiecesEquipment, "Reached the allowable limit (",
+       ") of Equipment Items."},
+      {"equipment sets", &RecordQuotas::maximumEquipmentSets, "Reached allowable limit (",
+       ") of Equipment Sets."},
+      {"stations", &RecordQuotas::maximumStationRecords, "Reached the allowable limit (",
+       "for Station records."},
+      {"reception reports", &RecordQuotas::maximumReceptionReports,
+       "Reached the allowable limit (", "of Reception Reports."},
+      {"log entries", &RecordQuotas::maximumLogEntries, "Reached the allowable limit (",
+       ") of Log Entries."},
+  };
+  return kInfo[static_cast<size_t>(category)];
+}
+
+// The equipment type codes an equipment set slot accepts.
+bool TypeFitsSlot(int type, int32_t EquipSetRec::*link) {
+  if (link == &EquipSetRec::receiverId) return type == 8;
+  if (link == &EquipSetRec::antennaId) return type >= 0 && type <= 6;
+  if (link == &EquipSetRec::preampId) return type == 9;
+  if (link == &EquipSetRec::recorderId) return type == 10;
+  if (link == &EquipSetRec::headphonesId) return type == 11;
+  if (link == &EquipSetRec::rfAmpId) return type == 7;
+  if (link == &EquipSetRec::filterId) return type == 12;
+  return type == 99;
+}
+
+struct SetSlot {
+  int32_t EquipSetRec::*link;
+  std::string EquipSetRec::*text;
+};
+constexpr SetSlot kSetSlots[] = {
+    {&EquipSetRec::receiverId, &EquipSetRec::receiver},
+    {&EquipSetRec::antennaId, &EquipSetRec::antenna},
+    {&EquipSetRec::preampId, &EquipSetRec::preamp},
+    {&EquipSetRec::recorderId, &EquipSetRec::recorder},
+    {&EquipSetRec::headphonesId, &EquipSetRec::headphones},
+    {&EquipSetRec::rfAmpId, &EquipSetRec::rfAmp},
+    {&EquipSetRec::filterId, &EquipSetRec::filter},
+    {&EquipSetRec::otherId, &EquipSetRec::other},
+};
+
+}  // namespace
+
+bool HasBrokenLinks(ImportCategory category) {
+  return category == ImportCategory::kEquipSets || category == ImportCategory::kStations ||
+         category == ImportCategory::kReceptionReports || category == ImportCategory::kLogEntries;
+}
+
+std::string_view CategoryWord(ImportCategory category) { return Info(category).word; }
+
+ImportSession::ImportSession(Context& ctx, QuotaNotice& notice) : m_ctx(ctx), m_notice(notice) {}
+
+void ImportSession::Begin() {
+  m_staged.fill(false);
+  m_broken.fill(0);
+  for (int c = 0; c < kImportCategoryCount; ++c) ClearLookups(static_cast<ImportCategory>(c));
+}
+
+bool ImportSession::AnyStaged() const {
+  for (bool staged : m_staged)
+    if (staged) return true;
+  return false;
+}
+
+ImportFileResult ImportSession::Stage(ImportCategory category, ListingFormat format,
+                                      std::string_view content, bool unique) {
+  switch (category) {
+    case ImportCategory::kLocations:
+      return StageWith<LocationRec>(category, format, content, unique,
+                                    &ImportSession::CommitLocation);
+    case ImportCategory::kNetworks:
+      return StageWith<NetworkRec>(category, format, content, unique,
+                                   &ImportSession::CommitNetwork);
+    case ImportCategory::kEquipment:
+      return StageWith<EquipmentRec>(category, format, content, unique,
+                                     &ImportSession::CommitEquip);
+    case ImportCategory::kEquipSets:
+      return StageWith<EquipSetRec>(category, format, content, unique, &ImportSession::CommitES);
+    case ImportCategory::kStations:
+      return StageWith<StationRec>(category, format, content, unique, &ImportSession::CommitStn);
+    case ImportCategory::kReceptionReports:
+      return StageWith<ReceptionReportRec>(category, format, content, unique,
+                                           &ImportSession::CommitRR);
+    case ImportCategory::kLogEntries:
+      break;
+  }
+  return StageWith<LogEntryRec>(category, format, content, unique, &ImportSession::CommitLE);
+}
+
+template <class Rec>
+ImportFileResult ImportSession::StageWith(ImportCategory category, ListingFormat format,
+                                          std::string_view content, bool unique,
+                                          bool (ImportSession::*commit)(Rec&, bool, int32_t&)) {
+  EnsureStaging<Rec>(category);
+  LineIndex& index = m_ctx.Index();
+  const bool wasDeferred = index.DeferredSaving();
+  index.SetDeferredSaving(true);
+  ImportFileResult result;
+  const ImportCommit<Rec> step = [&](Rec& rec) {
+    if (m_turn) m_turn();
+    if ((this->*commit)(rec, unique, result.staged)) return true;
+    result.stopped = true;
+    return false;
+  };
+  const auto reader = format == ListingFormat::kText  ? Readers<Rec>::kText
+                      : format == ListingFormat::kCsv ? Readers<Rec>::kCsv
+                                                      : Readers<Rec>::kXml;
+  result.read = reader(content, unique, step);
+  index.SetDeferredSaving(wasDeferred);
+  if (result.staged > 0) m_ctx.Stores().Of<Rec>().SaveIndexes(Instance::kStaging);
+  m_ctx.Log().Info(std::string(CategoryWord(category)) + ": " + std::to_string(result.staged) +
+                   " records staged, " + std::to_string(BrokenLinks(category)) +
+                   " broken links so far");
+  if (!result.read.ok)
+    m_ctx.Log().Warning("Import stopped at line " + std::to_string(result.read.line) + " (" +
+                        result.read.text + "): " + result.read.message);
+  return result;
+}
+
+template <class Rec>
+void ImportSession::EnsureStaging(ImportCategory category) {
+  if (m_staged[Slot(category)]) return;
+  m_ctx.Stores().Of<Rec>().CreateStaging();
+  m_staged[Slot(category)] = true;
+  ClearLookups(category);
+}
+
+template <class Rec>
+bool ImportSession::AlreadyStored(const Rec& rec, bool unique) {
+  if (!unique) {
+    m_ctx.Log().Debug(" Not unique. Okay to add.");
+    return false;
+  }
+  auto& store = m_ctx.Stores().Of<Rec>();
+  if (store.Find(rec.oldId) > 0) {
+    m_ctx.Log().Debug(" Found in Reg.Id. Skipping.");
+    return true;
+  }
+  if (m_ctx.Index().Idx_Find_Int(store.OldIdIndex(), rec.oldId) > 0) {
+    m_ctx.Log().Debug(" Found in Alt.OldId. Skipping.");
+    return true;
+  }
+  return false;
+}
+
+// Stages rec under an identifier that is free in both the main and the staging store: its old
+// identifier in unique mode, otherwise the next one after the highest either store ever gave.
+// Returns false (the stop request) when the quota is reached or the staging store is full.
+template <class Rec>
+bool ImportSession::StageRecord(ImportCategory category, Rec& rec, int32_t& count) {
+  auto& store = m_ctx.Stores().Of<Rec>();
+  const auto& main = store.File(Instance::kMain);
+  const auto& staging = store.File(Instance::kStaging);
+  const int32_t quota = m_ctx.Quotas().*(Info(category).quota);
+  const std::string message = std::string(Info(category).before) + std::to_string(quota) +
+                              std::string(Info(category).after);
+  if (main.slotsUsed + staging.recordCount >= quota) {
+    m_notice.ShowQuotaNotice(message);
+    return false;
+  }
+  int32_t& id = StoreKind<Rec>::Id(rec);
+  const auto taken = [&](int32_t candidate) {
+    return store.Find(candidate) > 0 ||
+           m_ctx.Index().Idx_Find_Int(store.IdIndex(Instance::kStaging), candidate) > 0;
+  };
+  if (id <= 0 || id > kMaxIdentifier || taken(id))
+    id = std::max(main.highestId, staging.highestId) + 1;
+  rec.recNo = 0;
+  const int rc = store.Save(Instance::kStaging, rec);
+  if (rc < 0) {
+    m_ctx.Log().Warning(std::string(CategoryWord(category)) +
+                        ": the staging store refused a record (" + std::to_string(rc) + ")");
+    m_notice.ShowQuotaNotice(message);
+    return false;
+  }
+  ++count;
+  m_ctx.Log().Debug(" Saving record; RC = " + std::to_string(count));
+  if (m_progress) m_progress(count, BrokenLinks(category));
+  if (main.slotsUsed + staging.recordCount >= quota) {
+    m_notice.ShowQuotaNotice(message);
+    return false;
+  }
+  return true;
+}
+
+bool ImportSession::CommitLocation(LocationRec& rec, bool unique, int32_t& count) {
+  if (AlreadyStored(rec, unique)) return true;
+  if (!StageRecord(ImportCategory::kLocations, rec, count)) return false;
+  const LocationRec& staged = m_ctx.Stores().Locations().File(Instance::kStaging).Entry(rec.recNo);
+  m_locationsByName.emplace(staged.name, Staged{staged.locId, 0, staged.name});
+  return true;
+}
+
+bool ImportSession::CommitNetwork(NetworkRec& rec, bool unique, int32_t& count) {
+  if (AlreadyStored(rec, unique)) return true;
+  if (!StageRecord(ImportCategory::kNetworks, rec, count)) return false;
+  const NetworkRec& staged = m_ctx.Stores().Networks().File(Instance::kStaging).Entry(rec.recNo);
+  m_networksByAbbreviation.emplace(staged.abbreviation,
+                                   Staged{staged.netId, 0, staged.abbreviation});
+  return true;
+}
+
+bool ImportSession::CommitEquip(EquipmentRec& rec, bool unique, int32_t& count) {
+  if (AlreadyStored(rec, unique)) return true;
+  if (!StageRecord(ImportCategory::kEquipment, rec, count)) return false;
+  const EquipmentRec& staged =
+      m_ctx.Stores().Equipment().File(Instance::kStaging).Entry(rec.recNo);
+  m_equipmentByName.emplace(staged.name, Staged{staged.equipId, staged.equipType, staged.name});
+  return true;
+}
+
+bool ImportSession::CommitES(EquipSetRec& rec, bool unique, int32_t& count) {
+  if (AlreadyStored(rec, unique)) return true;
+  if (m_staged[Slot(ImportCategory::kEquipment)]) {
+    m_ctx.Log().Debug(" Doing Fixups.");
+    for (const SetSlot& slot : kSetSlots) {
+      if (rec.*slot.link == 0 || (rec.*slot.text).empty()) continue;
+      int type = 0;
+      const int32_t id = FindEquipment(rec.*slot.text);
+      if (id == 0) {
+        rec.*slot.link = 0;
+        (rec.*slot.text).clear();
+        ++m_broken[Slot(ImportCategory::kEquipSets)];
+        continue;
+      }
+      const auto staged = m_equipmentByName.find(rec.*slot.text);
+      if (staged != m_equipmentByName.end()) {
+        type = staged->second.type;
+      } else {
+        auto& items = m_ctx.Stores().Equipment();
+        type = items.At(items.Find(id)).equipType;
+      }
+      if (TypeFitsSlot(type, slot.link)) rec.*slot.link = id;
+    }
+  }
+  if (!StageRecord(ImportCategory::kEquipSets, rec, count)) return false;
+  const EquipSetRec& staged = m_ctx.Stores().EquipSets().File(Instance::kStaging).Entry(rec.recNo);
+  m_setsByName.emplace(staged.name, Staged{staged.equipSetId, 0, staged.name});
+  return true;
+}
+
+bool ImportSession::CommitStn(StationRec& rec, bool unique, int32_t& count) {
+  if (AlreadyStored(rec, unique)) return true;
+  rec.locations.clear();
+  rec.equipSets.clear();
+  if (rec.netId != 0) {
+    m_ctx.Log().Debug(" Doing Fixups.");
+    const auto staged = m_networksByAbbreviation.find(rec.network);
+    auto& networks = m_ctx.Stores().Networks();
+    const int n = staged == m_networksByAbbreviation.end()
+                      ? m_ctx.Index().Idx_Find_Str(networks.TextIndexes(Instance::kMain)[1],
+                                                   rec.network)
+                      : 0;
+    if (staged != m_networksByAbbreviation.end()) {
+      rec.netId = staged->second.id;
+      rec.network = staged->second.text;
+    } else if (n > 0 && !rec.network.empty()) {
+      rec.netId = networks.At(n).netId;
+      rec.network = networks.At(n).abbreviation;
+    } else {
+      rec.netId = 0;
+      rec.network.clear();
+      ++m_broken[Slot(ImportCategory::kStations)];
+    }
+  }
+  if (!StageRecord(ImportCategory::kStations, rec, count)) return false;
+  const StationRec& staged = m_ctx.Stores().Stations().File(Instance::kStaging).Entry(rec.recNo);
+  m_stationsByKey.emplace(CatalogueKey(staged), Staged{staged.stationId, 0, StationLabel(staged)});
+  return true;
+}
+
+bool ImportSession::CommitRR(ReceptionReportRec& rec, bool unique, int32_t& count) {
+  if (AlreadyStored(rec, unique)) return true;
+  int32_t& broken = m_broken[Slot(ImportCategory::kReceptionReports)];
+  m_ctx.Log().Debug(" Doing Fixups.");
+  if (rec.equipSetId != 0 || !rec.equipSet.empty()) {
+    rec.equipSetId = FindEquipSet(rec.equipSet, &rec.equipSet);
+    if (rec.equipSetId == 0) ++broken;
+  }
+  if (rec.locId != 0 || !rec.location.empty()) {
+    rec.locId = FindLocation(rec.location, &rec.location);
+    if (rec.locId == 0) ++broken;
+  }
+  const size_t dash = rec.station.find('-');
+  if (dash == std::string::npos) return true;
+  double frequency = 0;
+  const bool number = ImportReal(rec.station.substr(0, dash), frequency) &&
+                      std::fabs(frequency) < 1e15;
+  const int32_t stationId =
+      number ? FindStation(Digits16(static_cast<int64_t>(frequency)), rec.station.substr(dash + 1),
+                           &rec.station)
+             : 0;
+  if (stationId == 0) {
+    m_ctx.Log().Debug(" Broken link. Skipping record");
+    ++broken;
+    if (m_progress) m_progress(count, broken);
+    return true;
+  }
+  rec.stationId = stationId;
+  return StageRecord(ImportCategory::kReceptionReports, rec, count);
+}
+
+bool ImportSession::CommitLE(LogEntryRec& rec, bool unique, int32_t& count) {
+  if (AlreadyStored(rec, unique)) return true;
+  int32_t& broken = m_broken[Slot(ImportCategory::kLogEntries)];
+  m_ctx.Log().Debug(" Doing Fixups.");
+  if (rec.equipSetId != 0 || !rec.equipSet.empty()) {
+    rec.equipSetId = FindEquipSet(rec.equipSet, &rec.equipSet);
+    if (rec.equipSetId == 0) ++broken;
+  }
+  if (rec.locId != 0 || !rec.location.empty()) {
+    rec.locId = FindLocation(rec.location, &rec.location);
+    if (rec.locId == 0) ++broken;
+  }
+  return StageRecord(ImportCategory::kLogEntries, rec, count);
+}
+
+int32_t ImportSession::FindEquipment(std::string_view name) {
+  const auto staged = m_equipmentByName.find(std::string(name));
+  if (staged != m_equipmentByName.end()) return staged->second.id;
+  auto& items = m_ctx.Stores().Equipment();
+  const int n = m_ctx.Index().Idx_Find_Str(items.TextIndexes(Instance::kMain)[0], name);
+  return n > 0 ? items.At(n).equipId : 0;
+}
+
+// The staged (first in staging order) or stored set or location of the name: its identifier,
+// and *storedName set to its name; 0 and an empty name when there is none.
+int32_t ImportSession::FindEquipSet(std::string_view name, std::string* storedName) {
+  const auto staged = m_setsByName.find(std::string(name));
+  int32_t id = 0;
+  std::string found;
+  if (staged != m_setsByName.end()) {
+    id = staged->second.id;
+    found = staged->second.text;
+  } else if (!name.empty()) {
+    auto& sets = m_ctx.Stores().EquipSets();
+    const int n = m_ctx.Index().Idx_Find_Str(sets.TextIndexes(Instance::kMain)[0], name);
+    if (n > 0) {
+      id = sets.At(n).equipSetId;
+      found = sets.At(n).name;
+    }
+  }
+  *storedName = found;
+  return id;
+}
+
+int32_t ImportSession::FindLocation(std::string_view name, std::string* storedName) {
+  const auto staged = m_locationsByName.find(std::string(name));
+  int32_t id = 0;
+  std::string found;
+  if (staged != m_locationsByName.end()) {
+    id = staged->second.id;
+    found = staged->second.text;
+  } else if (!name.empty()) {
+    auto& locations = m_ctx.Stores().Locations();
+    const int n = m_ctx.Index().Idx_Find_Str(locations.TextIndexes(Instance::kMain)[0], name);
+    if (n > 0) {
+      id = locations.At(n).locId;
+      found = locations.At(n).name;
+    }
+  }
+  *storedName = found;
+  return id;
+}
+
+int32_t ImportSession::FindStation(const std::string& frequency16, const std::string& callSign,
+                                   std::string* label) {
+  auto& stations = m_ctx.Stores().Stations();
+  for (const char* state : {"A", "Z"}) {
+    const std::string key = frequency16 + state + callSign;
+    const auto staged = m_stationsByKey.find(key);
+    if (staged != m_stationsByKey.end()) {
+      *label = staged->second.text;
+      return staged->second.id;
+    }
+    const int n = m_ctx.Index().Idx_Find_Str(stations.TextIndexes(Instance::kMain)[0], key);
+    if (n > 0) {
+      *label = StationLabel(stations.At(n));
+      return stations.At(n).stationId;
+    }
+  }
+  return 0;
+}
+
+void ImportSession::ClearLookups(ImportCategory category) {
+  switch (category) {
+    case ImportCategory::kLocations:
+      m_locationsByName.clear();
+      break;
+    case ImportCategory::kNetworks:
+      m_networksByAbbreviation.clear();
+      break;
+    case ImportCategory::kEquipment:
+      m_equipmentByName.clear();
+      break;
+    case ImportCategory::kEquipSets:
+      m_setsByName.clear();
+      break;
+    case ImportCategory::kStations:
+      m_stationsByKey.clear();
+      break;
+    default:
+      break;
+  }
+}
+
+void ImportSession::AddStationLinks(const ReceptionReportRec& report) {
+  auto& stations = m_ctx.Stores().Stations();
+  const int n = stations.Find(report.stationId);
+  if (n <= 0) return;
+  StationRec station = stations.At(n);
+  bool changed = false;
+  if (report.locId != 0 && !ListHasId(station.locations, report.locId)) {
+    station.locations = ListWithId(station.locations, report.locId);
+    changed = true;
+  }
+  if (report.equipSetId != 0 && !ListHasId(station.equipSets, report.equipSetId)) {
+    station.equipSets = ListWithId(station.equipSets, report.equipSetId);
+    changed = true;
+  }
+  if (changed) stations.Save(Instance::kMain, station);
+}
+
+// Copies the staged records into the main store in staging order, each under the identifier it
+// was staged with (links of later categories point there). An identifier that the main store
+// has taken meanwhile is never overwritten: the record then gets the main store's next one.
+template <class Rec>
+void ImportSession::FinalizeCategory(ImportCategory category,
+                                     const std::function<void(const Rec&)>& afterSave) {
+  if (!m_staged[Slot(category)]) return;
+  auto& store = m_ctx.Stores().Of<Rec>();
+  LineIndex& index = m_ctx.Index();
+  const bool wasDeferred = index.DeferredSaving();
+  index.SetDeferredSaving(true);
+  const auto& staging = store.File(Instance::kStaging);
+  int32_t saved = 0;
+  for (int32_t n = 1; n <= staging.slotsUsed; ++n) {
+    Rec rec = staging.Entry(n);
+    rec.oldId = 0;
+    rec.recNo = 0;
+    int32_t& id = StoreKind<Rec>::Id(rec);
+    if (id > 0 && store.Find(id) > 0) {
+      m_ctx.Log().Warning(std::string(CategoryWord(category)) + ": identifier " +
+                          std::to_string(id) + " is taken; the imported record gets a new one");
+      id = 0;
+    }
+    if (store.Save(Instance::kMain, rec) < 0) {
+      m_ctx.Log().Warning(std::string(CategoryWord(category)) +
+                          ": the store refused an imported record");
+      continue;
+    }
+    ++saved;
+    if (afterSave) afterSave(rec);
+  }
+  index.SetDeferredSaving(wasDeferred);
+  store.SaveIndexes(Instance::kMain);
+  m_ctx.Log().Info(std::string(CategoryWord(category)) + ": " + std::to_string(saved) +
+                   " records imported");
+  DiscardCategory<Rec>(category);
+}
+
+template <class Rec>
+void ImportSession::DiscardCategory(ImportCategory category) {
+  if (!m_staged[Slot(category)]) return;
+  auto& store = m_ctx.Stores().Of<Rec>();
+  store.Close(Instance::kStaging);
+  using Kind = StoreKind<Rec>;
+  std::vector<std::string_view> files = {Kind::kStagingFile, Kind::kStagingIdIndex,
+                                         Kind::kStagingOldIdIndex};
+  for (const auto& spec : Kind::StagingTextIndexes()) files.push_back(spec.file);
+  for (std::string_view file : files) {
+    std::error_code error;
+    std::filesystem::remove(m_ctx.DataFile(file), error);
+  }
+  m_staged[Slot(category)] = false;
+  ClearLookups(category);
+}
+
+void ImportSession::FinalizeLoc() { FinalizeCategory<LocationRec>(ImportCategory::kLocations); }
+void ImportSession::FinalizeNet() { FinalizeCategory<NetworkRec>(ImportCategory::kNetworks); }
+void ImportSession::FinalizeEquip() { FinalizeCategory<EquipmentRec>(ImportCategory::kEquipment); }
+void ImportSession::FinalizeES() { FinalizeCategory<EquipSetRec>(ImportCategory::kEquipSets); }
+void ImportSession::FinalizeStn() { FinalizeCategory<StationRec>(ImportCategory::kStations); }
+void ImportSession::FinalizeLog() { FinalizeCategory<LogEntryRec>(ImportCategory::kLogEntries); }
+
+void ImportSession::FinalizeRR() {
+  if (!IsStaged(ImportCategory::kReceptionReports)) return;
+  FinalizeCategory<ReceptionReportRec>(
+      ImportCategory::kReceptionReports,
+      [this](const ReceptionReportRec& report) { AddStationLinks(report); });
+  m_ctx.Stores().Stations().SaveIndexes(Instance::kMain);
+}
+
+void ImportSession::Finalize() {
+  FinalizeLoc();
+  FinalizeNet();
+  FinalizeEquip();
+  FinalizeES();
+  FinalizeStn();
+  FinalizeRR();
+  FinalizeLog();
+}
+
+void ImportSession::Discard() {
+  DiscardCategory<LocationRec>(ImportCategory::kLocations);
+  DiscardCategory<NetworkRec>(ImportCategory::kNetworks);
+  DiscardCategory<EquipmentRec>(ImportCategory::kEquipment);
+  DiscardCategory<EquipSetRec>(ImportCategory::kEquipSets);
+  DiscardCategory<StationRec>(ImportCategory::kStations);
+  DiscardCategory<ReceptionReportRec>(ImportCategory::kReceptionReports);
+  DiscardCategory<LogEntryRec>(ImportCategory::kLogEntries);
+}
+
+}  // namespace dk

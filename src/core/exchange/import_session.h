@@ -1,0 +1,138 @@
+#pragma once
+// One visit of the Import Center: listing files read into the staging stores category by
+// category, their links re-established against what is staged or stored, then copied into the
+// main stores (Finalize) or thrown away (Discard). The Import Center screen and the import
+// command both work through this class.
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "exchange/import_values.h"
+#include "exchange/listing.h"
+#include "foundation/context.h"
+#include "settings/quota_notice.h"
+
+namespace dk {
+
+// In the order in which they must be imported for links to resolve.
+enum class ImportCategory {
+  kLocations,
+  kNetworks,
+  kEquipment,
+  kEquipSets,
+  kStations,
+  kReceptionReports,
+  kLogEntries,
+};
+inline constexpr int kImportCategoryCount = 7;
+
+// Whether the category counts broken links (equipment sets, stations, reports, log entries).
+bool HasBrokenLinks(ImportCategory category);
+// The activity-log name of a category's staging store ("stations" ...).
+std::string_view CategoryWord(ImportCategory category);
+
+struct ImportFileResult {
+  int32_t staged = 0;     // records staged from this file
+  bool stopped = false;   // a quota (or a full staging store) stopped the file
+  ImportReadResult read;  // ok, or the conversion error that stopped the reader
+};
+
+class ImportSession {
+ public:
+  // turn gives the event loop a turn once per record; progress is told the running count and the
+  // category's broken-link count after each staged record. Both may be empty.
+  ImportSession(Context& ctx, QuotaNotice& notice);
+
+  void SetTurn(std::function<void()> turn) { m_turn = std::move(turn); }
+  void SetProgress(std::function<void(int32_t count, int32_t broken)> progress) {
+    m_progress = std::move(progress);
+  }
+
+  // A new visit: no category staged, every broken-link count 0. Staging stores of an earlier
+  // visit must have been finalized or discarded.
+  void Begin();
+
+  // Reads content (a listing file of the category in the format) into the category's staging
+  // store; the store is created by the first file of the visit.
+  ImportFileResult Stage(ImportCategory category, ListingFormat format, std::string_view content,
+                         bool unique);
+
+  // Done: every staged category copied into its main store, in category order, then discarded.
+  void Finalize();
+  // Back: every staged category's staging store closed and its files deleted.
+  void Discard();
+
+  bool IsStaged(ImportCategory category) const { return m_staged[Slot(category)]; }
+  bool AnyStaged() const;
+  int32_t BrokenLinks(ImportCategory category) const { return m_broken[Slot(category)]; }
+
+  // The commit steps: one record read by a reader. Each returns false when the stop request is
+  // set (a quota was reached); count is the running count of the current file.
+  bool CommitLocation(LocationRec& rec, bool unique, int32_t& count);
+  bool CommitNetwork(NetworkRec& rec, bool unique, int32_t& count);
+  bool CommitEquip(EquipmentRec& rec, bool unique, int32_t& count);
+  bool CommitES(EquipSetRec& rec, bool unique, int32_t& count);
+  bool CommitStn(StationRec& rec, bool unique, int32_t& count);
+  bool CommitRR(ReceptionReportRec& rec, bool unique, int32_t& count);
+  bool CommitLE(LogEntryRec& rec, bool unique, int32_t& count);
+
+  // The finalize steps of Finalize, one per category.
+  void FinalizeLoc();
+  void FinalizeNet();
+  void FinalizeEquip();
+  void FinalizeES();
+  void FinalizeStn();
+  void FinalizeRR();
+  void FinalizeLog();
+
+ private:
+  static size_t Slot(ImportCategory category) { return static_cast<size_t>(category); }
+  template <class Rec>
+  void EnsureStaging(ImportCategory category);
+  template <class Rec>
+  bool AlreadyStored(const Rec& rec, bool unique);
+  template <class Rec>
+  bool StageRecord(ImportCategory category, Rec& rec, int32_t& count);
+  template <class Rec>
+  void FinalizeCategory(ImportCategory category,
+                        const std::function<void(const Rec&)>& afterSave = {});
+  template <class Rec>
+  void DiscardCategory(ImportCategory category);
+  template <class Rec>
+  ImportFileResult StageWith(ImportCategory category, ListingFormat format,
+                             std::string_view content, bool unique,
+                             bool (ImportSession::*commit)(Rec&, bool, int32_t&));
+  int32_t FindEquipment(std::string_view name);
+  int32_t FindEquipSet(std::string_view name, std::string* storedName);
+  int32_t FindLocation(std::string_view name, std::string* storedName);
+  int32_t FindStation(const std::string& frequency16, const std::string& callSign,
+                      std::string* label);
+  void AddStationLinks(const ReceptionReportRec& report);
+  void ClearLookups(ImportCategory category);
+
+  Context& m_ctx;
+  QuotaNotice& m_notice;
+  std::function<void()> m_turn;
+  std::function<void(int32_t, int32_t)> m_progress;
+  std::array<bool, kImportCategoryCount> m_staged{};
+  std::array<int32_t, kImportCategoryCount> m_broken{};
+  // Staged records by the texts that later categories link by (first in staging order wins):
+  // equipment items by name (with their identifier and type), equipment sets and locations by
+  // name, networks by abbreviation, stations by catalogue key.
+  struct Staged {
+    int32_t id = 0;
+    int type = 0;
+    std::string text;
+  };
+  std::unordered_map<std::string, Staged> m_equipmentByName;
+  std::unordered_map<std::string, Staged> m_setsByName;
+  std::unordered_map<std::string, Staged> m_locationsByName;
+  std::unordered_map<std::string, Staged> m_networksByAbbreviation;
+  std::unordered_map<std::string, Staged> m_stationsByKey;
+};
+
+}  // namespace dk
