@@ -126,7 +126,10 @@ void ImportCenterScreen::Import(ImportCategory category) {
   }
   if (cbUnique.enabled) m_uniqueMode = cbUnique.checked;
   cbUnique.enabled = false;
-  m_session.SetProgress([this, category](int32_t count, int32_t) { ShowCounts(category, count); });
+  m_session.SetProgress([this, category](int32_t count, int32_t) {
+    ShowCounts(category, count);
+    if (onProgress) onProgress();
+  });
   const ImportFileResult result = m_session.Stage(category, format, *content, m_uniqueMode);
   m_session.SetProgress({});
   ShowCounts(category, result.staged);

@@ -5,6 +5,7 @@
 // shows the screen calls Activate first.
 
 #include <array>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -80,6 +81,10 @@ class ImportCenterScreen {
   ImportSession& Session() { return m_session; }
   // The window that shows the Please Wait window during a log entry import; null shows none.
   void SetWaitDisplay(WaitDisplay* display) { m_display = display; }
+
+  // Called whenever the counts change during an import (once per staged record), so that the
+  // window can show them while the import runs.
+  std::function<void()> onProgress;
 
   std::string caption = kCaption;
   std::array<Row, kImportCategoryCount> rows;
