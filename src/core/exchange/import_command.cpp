@@ -102,15 +102,17 @@ int RunImportCommand(Context& ctx, const std::vector<std::string>& args, std::os
         << "\" is " << result.read.message << "; nothing was imported\n";
     return kFailed;
   }
-  out << "Staged " << result.staged << " " << request.kindName << " record"
-      << (result.staged == 1 ? "" : "s");
-  if (HasBrokenLinks(category))
-    out << ", " << session.BrokenLinks(category) << " broken link"
-        << (session.BrokenLinks(category) == 1 ? "" : "s");
+  const auto records = [](int32_t n) {
+    return std::to_string(n) + (n == 1 ? " record" : " records");
+  };
+  out << "Staged " << records(result.staged) << " from " << *request.file;
+  if (HasBrokenLinks(category)) {
+    const int32_t broken = session.BrokenLinks(category);
+    out << "; " << broken << (broken == 1 ? " broken link" : " broken links");
+  }
   out << "\n";
   session.Finalize();
-  out << "Imported " << result.staged << " " << request.kindName << " record"
-      << (result.staged == 1 ? "" : "s") << "\n";
+  out << "Imported " << records(result.staged) << " into " << request.kindName << "\n";
   if (result.stopped) {
     err << "dialkeeper: the quota stopped the import; the records after the first "
         << result.staged << " were not imported\n";

@@ -112,6 +112,25 @@ void ImportSession::Begin() {
   for (int c = 0; c < kImportCategoryCount; ++c) ClearLookups(static_cast<ImportCategory>(c));
 }
 
+void ImportSession::OpenStaging(ImportCategory category) {
+  switch (category) {
+    case ImportCategory::kLocations:
+      return EnsureStaging<LocationRec>(category);
+    case ImportCategory::kNetworks:
+      return EnsureStaging<NetworkRec>(category);
+    case ImportCategory::kEquipment:
+      return EnsureStaging<EquipmentRec>(category);
+    case ImportCategory::kEquipSets:
+      return EnsureStaging<EquipSetRec>(category);
+    case ImportCategory::kStations:
+      return EnsureStaging<StationRec>(category);
+    case ImportCategory::kReceptionReports:
+      return EnsureStaging<ReceptionReportRec>(category);
+    case ImportCategory::kLogEntries:
+      return EnsureStaging<LogEntryRec>(category);
+  }
+}
+
 bool ImportSession::AnyStaged() const {
   for (bool staged : m_staged)
     if (staged) return true;

@@ -61,6 +61,10 @@ class ImportSession {
   ImportFileResult Stage(ImportCategory category, ListingFormat format, std::string_view content,
                          bool unique);
 
+  // The staging store of the category, created (empty) by the first file of the visit and
+  // flagged; Stage opens it itself, the commit steps expect it open.
+  void OpenStaging(ImportCategory category);
+
   // Done: every staged category copied into its main store, in category order, then discarded.
   void Finalize();
   // Back: every staged category's staging store closed and its files deleted.
