@@ -296,8 +296,10 @@ class AppWindowsTest : public QObject {
       Click(&windows.MainWindow(), "Button6");  // Stats
       WhenShown("TDataCenterForm", [&](QWidget* center) {
         sawDataCenter = true;
-        QVERIFY(!center->findChild<QPushButton*>("Button3")->isVisible());  // Import
-        QVERIFY(!center->findChild<QPushButton*>("Button6")->isEnabled());  // Search/Replace
+        for (const char* name : {"Button3", "Button6"}) {  // Import, Search/Replace
+          QVERIFY2(!center->findChild<QPushButton*>(name)->isVisible(), name);
+          QVERIFY2(!center->findChild<QPushButton*>(name)->isEnabled(), name);
+        }
         WhenShown("TDelDataForm", [&](QWidget* maintain) {
           sawMaintain = true;
           Click(maintain, "Button2");  // Back
@@ -309,6 +311,38 @@ class AppWindowsTest : public QObject {
       QVERIFY(sawStats);
       QVERIFY(sawDataCenter);
       QVERIFY(sawMaintain);
+    }
+    dk::ShutDown(ctx);
+  }
+
+  // An installation that offers the Import Center: the Data Center's Import and Search/Replace
+  // show, and Import opens the Import Center.
+  void importCenterIsOfferedByTheSystemProperty() {
+    dk::test::TempDir dir;
+    dk::test::WriteBytes(dir / "Data" / "systemproperties.ini", "showImportCenter=true\r\n");
+    dk::Context ctx(dir.Path(), std::make_unique<dk::FixedClock>());
+    QVERIFY(dk::Startup(ctx).ok);
+    {
+      dk::AppWindows windows(ctx);
+      windows.MainWindow().show();
+      QVERIFY(QTest::qWaitForWindowExposed(&windows.MainWindow()));
+      bool offered = false, sawImportCenter = false;
+      WhenShown("TDataCenterForm", [&](QWidget* center) {
+        offered = true;
+        for (const char* name : {"Button3", "Button6"}) {
+          auto* button = center->findChild<QPushButton*>(name);
+          offered = offered && button->isVisible() && button->isEnabled();
+        }
+        WhenShown("TImportCenterForm", [&](QWidget* import) {
+          sawImportCenter = import->windowTitle() == "Dialkeeper D.E.: Import Center";
+          Click(import, "Button7");  // Back
+        });
+        Click(center, "Button3");  // Import
+        Click(center, "Button1");  // Back
+      });
+      Click(&windows.MainWindow(), "Button7");  // Data
+      QVERIFY(offered);
+      QVERIFY(sawImportCenter);
     }
     dk::ShutDown(ctx);
   }

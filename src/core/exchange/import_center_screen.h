@@ -89,8 +89,8 @@ class ImportCenterScreen {
   std::string caption = kCaption;
   std::array<Row, kImportCategoryCount> rows;
   CheckState cbUnique;
-  ButtonState Button7;          // "Back"
-  ButtonState Button8{false};   // "Done"
+  ButtonState Button7;         // "Back"
+  ButtonState Button8{false};  // "Done"
   bool closeRequested = false;
 
  private:

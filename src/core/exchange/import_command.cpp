@@ -114,8 +114,8 @@ int RunImportCommand(Context& ctx, const std::vector<std::string>& args, std::os
   session.Finalize();
   out << "Imported " << records(result.staged) << " into " << request.kindName << "\n";
   if (result.stopped) {
-    err << "dialkeeper: the quota stopped the import; the records after the first "
-        << result.staged << " were not imported\n";
+    err << "dialkeeper: the quota stopped the import; the records after the first " << result.staged
+        << " were not imported\n";
     return kFailed;
   }
   return kOk;

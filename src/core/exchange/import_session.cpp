@@ -1,5 +1,6 @@
 #include "exchange/import_session.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <system_error>
@@ -60,8 +61,8 @@ const CategoryInfo& Info(ImportCategory category) {
        ") of Equipment Sets."},
       {"stations", &RecordQuotas::maximumStationRecords, "Reached the allowable limit (",
        "for Station records."},
-      {"reception reports", &RecordQuotas::maximumReceptionReports,
-       "Reached the allowable limit (", "of Reception Reports."},
+      {"reception reports", &RecordQuotas::maximumReceptionReports, "Reached the allowable limit (",
+       "of Reception Reports."},
       {"log entries", &RecordQuotas::maximumLogEntries, "Reached the allowable limit (",
        ") of Log Entries."},
   };
@@ -114,20 +115,13 @@ void ImportSession::Begin() {
 
 void ImportSession::OpenStaging(ImportCategory category) {
   switch (category) {
-    case ImportCategory::kLocations:
-      return EnsureStaging<LocationRec>(category);
-    case ImportCategory::kNetworks:
-      return EnsureStaging<NetworkRec>(category);
-    case ImportCategory::kEquipment:
-      return EnsureStaging<EquipmentRec>(category);
-    case ImportCategory::kEquipSets:
-      return EnsureStaging<EquipSetRec>(category);
-    case ImportCategory::kStations:
-      return EnsureStaging<StationRec>(category);
-    case ImportCategory::kReceptionReports:
-      return EnsureStaging<ReceptionReportRec>(category);
-    case ImportCategory::kLogEntries:
-      return EnsureStaging<LogEntryRec>(category);
+    case ImportCategory::kLocations: return EnsureStaging<LocationRec>(category);
+    case ImportCategory::kNetworks: return EnsureStaging<NetworkRec>(category);
+    case ImportCategory::kEquipment: return EnsureStaging<EquipmentRec>(category);
+    case ImportCategory::kEquipSets: return EnsureStaging<EquipSetRec>(category);
+    case ImportCategory::kStations: return EnsureStaging<StationRec>(category);
+    case ImportCategory::kReceptionReports: return EnsureStaging<ReceptionReportRec>(category);
+    case ImportCategory::kLogEntries: return EnsureStaging<LogEntryRec>(category);
   }
 }
 
@@ -156,8 +150,7 @@ ImportFileResult ImportSession::Stage(ImportCategory category, ListingFormat for
     case ImportCategory::kReceptionReports:
       return StageWith<ReceptionReportRec>(category, format, content, unique,
                                            &ImportSession::CommitRR);
-    case ImportCategory::kLogEntries:
-      break;
+    case ImportCategory::kLogEntries: break;
   }
   return StageWith<LogEntryRec>(category, format, content, unique, &ImportSession::CommitLE);
 }
@@ -278,8 +271,7 @@ bool ImportSession::CommitNetwork(NetworkRec& rec, bool unique, int32_t& count) 
 bool ImportSession::CommitEquip(EquipmentRec& rec, bool unique, int32_t& count) {
   if (AlreadyStored(rec, unique)) return true;
   if (!StageRecord(ImportCategory::kEquipment, rec, count)) return false;
-  const EquipmentRec& staged =
-      m_ctx.Stores().Equipment().File(Instance::kStaging).Entry(rec.recNo);
+  const EquipmentRec& staged = m_ctx.Stores().Equipment().File(Instance::kStaging).Entry(rec.recNo);
   m_equipmentByName.emplace(staged.name, Staged{staged.equipId, staged.equipType, staged.name});
   return true;
 }
@@ -322,10 +314,10 @@ bool ImportSession::CommitStn(StationRec& rec, bool unique, int32_t& count) {
     m_ctx.Log().Debug(" Doing Fixups.");
     const auto staged = m_networksByAbbreviation.find(rec.network);
     auto& networks = m_ctx.Stores().Networks();
-    const int n = staged == m_networksByAbbreviation.end()
-                      ? m_ctx.Index().Idx_Find_Str(networks.TextIndexes(Instance::kMain)[1],
-                                                   rec.network)
-                      : 0;
+    const int n =
+        staged == m_networksByAbbreviation.end()
+            ? m_ctx.Index().Idx_Find_Str(networks.TextIndexes(Instance::kMain)[1], rec.network)
+            : 0;
     if (staged != m_networksByAbbreviation.end()) {
       rec.netId = staged->second.id;
       rec.network = staged->second.text;
@@ -359,12 +351,11 @@ bool ImportSession::CommitRR(ReceptionReportRec& rec, bool unique, int32_t& coun
   const size_t dash = rec.station.find('-');
   if (dash == std::string::npos) return true;
   double frequency = 0;
-  const bool number = ImportReal(rec.station.substr(0, dash), frequency) &&
-                      std::fabs(frequency) < 1e15;
-  const int32_t stationId =
-      number ? FindStation(Digits16(static_cast<int64_t>(frequency)), rec.station.substr(dash + 1),
-                           &rec.station)
-             : 0;
+  const bool number =
+      ImportReal(rec.station.substr(0, dash), frequency) && std::fabs(frequency) < 1e15;
+  const int32_t stationId = number ? FindStation(Digits16(static_cast<int64_t>(frequency)),
+                                                 rec.station.substr(dash + 1), &rec.station)
+                                   : 0;
   if (stationId == 0) {
     m_ctx.Log().Debug(" Broken link. Skipping record");
     ++broken;
@@ -459,23 +450,12 @@ int32_t ImportSession::FindStation(const std::string& frequency16, const std::st
 
 void ImportSession::ClearLookups(ImportCategory category) {
   switch (category) {
-    case ImportCategory::kLocations:
-      m_locationsByName.clear();
-      break;
-    case ImportCategory::kNetworks:
-      m_networksByAbbreviation.clear();
-      break;
-    case ImportCategory::kEquipment:
-      m_equipmentByName.clear();
-      break;
-    case ImportCategory::kEquipSets:
-      m_setsByName.clear();
-      break;
-    case ImportCategory::kStations:
-      m_stationsByKey.clear();
-      break;
-    default:
-      break;
+    case ImportCategory::kLocations: m_locationsByName.clear(); break;
+    case ImportCategory::kNetworks: m_networksByAbbreviation.clear(); break;
+    case ImportCategory::kEquipment: m_equipmentByName.clear(); break;
+    case ImportCategory::kEquipSets: m_setsByName.clear(); break;
+    case ImportCategory::kStations: m_stationsByKey.clear(); break;
+    default: break;
   }
 }
 
@@ -498,7 +478,8 @@ void ImportSession::AddStationLinks(const ReceptionReportRec& report) {
 
 // Copies the staged records into the main store in staging order, each under the identifier it
 // was staged with (links of later categories point there). An identifier that the main store
-// has taken meanwhile is never overwritten: the record then gets the main store's next one.
+// has taken meanwhile is never overwritten: the record then gets one above every identifier
+// given so far.
 template <class Rec>
 void ImportSession::FinalizeCategory(ImportCategory category,
                                      const std::function<void(const Rec&)>& afterSave) {
@@ -515,9 +496,13 @@ void ImportSession::FinalizeCategory(ImportCategory category,
     rec.recNo = 0;
     int32_t& id = StoreKind<Rec>::Id(rec);
     if (id > 0 && store.Find(id) > 0) {
+      // Above every identifier either store gave, so that no other staged record's identifier
+      // (and the links made to it) is taken in turn.
+      const int32_t fresh = std::max(store.File(Instance::kMain).highestId, staging.highestId) + 1;
       m_ctx.Log().Warning(std::string(CategoryWord(category)) + ": identifier " +
-                          std::to_string(id) + " is taken; the imported record gets a new one");
-      id = 0;
+                          std::to_string(id) + " is taken; the imported record gets " +
+                          std::to_string(fresh));
+      id = fresh;
     }
     if (store.Save(Instance::kMain, rec) < 0) {
       m_ctx.Log().Warning(std::string(CategoryWord(category)) +

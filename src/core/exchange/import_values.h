@@ -18,9 +18,9 @@ using ImportCommit = std::function<bool(Rec&)>;
 
 struct ImportReadResult {
   bool ok = true;
-  int line = 0;          // 1-based line of the file holding the offending text
-  std::string text;      // the offending text as read (cut to 60 characters)
-  std::string message;   // what was expected, e.g. "not a whole number"
+  int line = 0;         // 1-based line of the file holding the offending text
+  std::string text;     // the offending text as read (cut to 60 characters)
+  std::string message;  // what was expected, e.g. "not a whole number"
 
   static ImportReadResult Failure(int line, std::string_view text, std::string_view message);
 };

@@ -6,6 +6,7 @@
 #include "editing/t_reception_report_details_form.h"
 #include "editing/t_station_details_form.h"
 #include "exchange/t_data_center_form.h"
+#include "exchange/t_import_center_form.h"
 #include "maintenance/t_del_data_form.h"
 #include "maintenance/t_sr_form.h"
 #include "reference/t_bd_form.h"
@@ -45,6 +46,7 @@ AppWindows::AppWindows(Context& ctx)
       m_statistics(ctx, m_host),
       m_maintain(ctx, m_host, m_wait),
       m_searchReplace(ctx, m_host),
+      m_importCenter(ctx, m_host, m_wait),
       m_dataCenter(ctx, m_host),
       m_main(ctx, m_host, m_query, &m_stationDetails) {
   // Each manager refills its list before the settings screen shows it.
@@ -63,6 +65,7 @@ AppWindows::AppWindows(Context& ctx)
   m_main.SetDataScreen([this] { m_dataCenter.Activate(); });
   m_dataCenter.prepareMaintenance = [this] { m_maintain.Activate(); };
   m_dataCenter.prepareSearchReplace = [this] { m_searchReplace.Activate(); };
+  m_dataCenter.prepareImport = [this] { m_importCenter.Activate(); };
   m_stationDetails.SetReportScreen(m_report);
   MakeViews();
 }
@@ -89,6 +92,7 @@ void AppWindows::MakeViews() {
       {ScreenId::kDataCenter, new TDataCenterForm(m_dataCenter, parent)},
       {ScreenId::kMaintainDataset, new TDelDataForm(m_maintain, m_wait, parent)},
       {ScreenId::kSearchReplace, new TSRForm(m_searchReplace, parent)},
+      {ScreenId::kImportCenter, new TImportCenterForm(m_importCenter, m_wait, parent)},
       {ScreenId::kCustomColours, new TCustomColourForm(m_customColours, parent)},
       {ScreenId::kCustomCountryColour, new TCCForm(m_countryColour, parent)},
       {ScreenId::kBandsManager, new TBMForm(m_bands, parent)},

@@ -11,6 +11,7 @@
 #include "editing/reception_report_screen.h"
 #include "editing/station_details_screen.h"
 #include "exchange/data_center_screen.h"
+#include "exchange/import_center_screen.h"
 #include "foundation/qt_host.h"
 #include "maintenance/maintain_dataset_screen.h"
 #include "maintenance/search_replace_screen.h"
@@ -71,6 +72,7 @@ class AppWindows {
   WaitScreen m_wait;
   MaintainDatasetScreen m_maintain;
   SearchReplaceScreen m_searchReplace;
+  ImportCenterScreen m_importCenter;
   DataCenterScreen m_dataCenter;
   MainScreen m_main;
   // The main window owns every other view as its child.

@@ -38,7 +38,9 @@ class ImportCenterScreenTest : public test::StoreFixture {
     return path.string();
   }
   void ImportLocations(const std::string& path) {
+    // As Browse leaves the row.
     screen->RowOf(ImportCategory::kLocations).fileName.text = path;
+    screen->RowOf(ImportCategory::kLocations).import.enabled = true;
     screen->Import(ImportCategory::kLocations);
   }
   std::string LastMessage() const {
@@ -160,8 +162,8 @@ TEST_F(ImportCenterScreenTest, BackForgetsEveryStagedCategory) {
   AddLocation("Home");
   const auto before = Snapshot();
   ImportLocations(File("AB-Locations.xml", LocationsXml({{"3", "Cabin"}})));
-  screen->RowOf(ImportCategory::kLogEntries).fileName.text = File(
-      "AB-LogEntries.xml", "<logEntries><logEntry><logId>1</logId></logEntry></logEntries>");
+  screen->RowOf(ImportCategory::kLogEntries).fileName.text =
+      File("AB-LogEntries.xml", "<logEntries><logEntry><logId>1</logId></logEntry></logEntries>");
   host.yesNoAnswers.push_back(true);
   screen->Import(ImportCategory::kLogEntries);
   EXPECT_EQ(screen->RowOf(ImportCategory::kLogEntries).records.text, "1");

@@ -56,7 +56,8 @@ TEST_F(ImportCommandTest, UnreadableOrUnconvertibleFilesMergeNothing) {
                                "<location><locId>4q</locId><name>B</name></location>\n"
                                "</locations>\n");
   EXPECT_EQ(Run({"locations", bad}), 1);
-  EXPECT_EQ(err.str(), "dialkeeper: bad.xml:3: \"4q\" is not a whole number; nothing was imported\n");
+  EXPECT_EQ(err.str(),
+            "dialkeeper: bad.xml:3: \"4q\" is not a whole number; nothing was imported\n");
   EXPECT_EQ(Snapshot(), before);
   for (const auto& e : std::filesystem::directory_iterator(dir.Path() / "Data"))
     EXPECT_NE(e.path().filename().string().front(), 'a') << e.path();
@@ -75,7 +76,8 @@ TEST_F(ImportCommandTest, ImportsAndReportsCountsAndBrokenLinks) {
                                    "</location><locId>3</locId></logEntry><logEntry><logId>2"
                                    "</logId></logEntry></logEntries>");
   EXPECT_EQ(Run({"log-entries", entries}), 0) << err.str();
-  EXPECT_EQ(out.str(), "Staged 2 records from e.xml; 1 broken link\nImported 2 records into log-entries\n");
+  EXPECT_EQ(out.str(),
+            "Staged 2 records from e.xml; 1 broken link\nImported 2 records into log-entries\n");
   EXPECT_EQ(db().LogEntries().RecordCount(), 2);
 }
 

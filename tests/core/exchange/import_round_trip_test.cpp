@@ -15,14 +15,18 @@ namespace dk {
 namespace {
 
 // The kinds in the order their links need them, with the export command's names.
-const char* const kKinds[] = {"locations",  "networks",          "equipment",  "equipment-sets",
-                              "stations",   "reception-reports", "log-entries"};
+const char* const kKinds[] = {"locations", "networks",          "equipment",  "equipment-sets",
+                              "stations",  "reception-reports", "log-entries"};
 
 struct Case {
   const char* format;
   const char* extension;
   bool condensed;
 };
+
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << c.format << (c.condensed ? " condensed" : " full");
+}
 
 class ImportRoundTripTest : public test::StoreFixture, public ::testing::WithParamInterface<Case> {
  protected:
@@ -42,8 +46,8 @@ class ImportRoundTripTest : public test::StoreFixture, public ::testing::WithPar
     const int32_t loop = Equipment(5, "Loop, 1 m", "Home-made", "", 0);
     const int32_t tape = Equipment(6, "O'Tape", "", "Walk'n, 2", 10);
     Equipment(11, "Spare", "", "", 255);
-    const int32_t desk = Set(2, "Desk, \"main\"", {{rx, "R-75 \"Pro\""}, {loop, "Loop, 1 m"}},
-                             {tape, "O'Tape"});
+    const int32_t desk =
+        Set(2, "Desk, \"main\"", {{rx, "R-75 \"Pro\""}, {loop, "Loop, 1 m"}}, {tape, "O'Tape"});
     const int32_t bare = Set(5, "Bare", {}, {0, ""});
 
     StationRec cfrb = Station(21, 1010, 2, "CFRB", "Newstalk 1010, \"Toronto's\"", 50, 3, 50, 3);
@@ -82,8 +86,8 @@ class ImportRoundTripTest : public test::StoreFixture, public ::testing::WithPar
     Report(6, hits, shack, 0, "2023-11-02@23:59", "Fair (#2)", "Top 40; it's \"hot\"", 0, true);
     Report(8, bbc, hill, bare, "2024-01-10@05:00", "Weak", "", 5380, false);
 
-    Entry(1, "2024-03-05@21:30", 1010, 2, "CFRB", "Toronto, ON", "Talk, \"Jim's\" show", home,
-          desk, "X", true);
+    Entry(1, "2024-03-05@21:30", 1010, 2, "CFRB", "Toronto, ON", "Talk, \"Jim's\" show", home, desk,
+          "X", true);
     Entry(2, "2024-02-29@00:01", 99.5, 3, "WXYZ-FM", "", "", 0, 0, "", false);
     Entry(5, "", 0, 0, "", "", "", shack, 0, "", false);
     Entry(9, "2024-01-01@12:00", 15770, 2, "WRMI", "Okeechobee", "(#9) relay", hill, bare, "?",
@@ -139,9 +143,8 @@ class ImportRoundTripTest : public test::StoreFixture, public ::testing::WithPar
     EXPECT_GT(db().Save(Instance::kMain, r), 0);
     return r.equipSetId;
   }
-  StationRec Station(int32_t id, double frequency, uint8_t unit, std::string call,
-                     std::string name, double day, uint8_t dayUnit, double night,
-                     uint8_t nightUnit) {
+  StationRec Station(int32_t id, double frequency, uint8_t unit, std::string call, std::string name,
+                     double day, uint8_t dayUnit, double night, uint8_t nightUnit) {
     StationRec s;
     s.stationId = id;
     s.frequency = frequency;
@@ -226,13 +229,25 @@ TEST_P(ImportRoundTripTest, ExportImportExportGivesTheSameBytes) {
     const auto file = other.Path() / (std::string("first-") + kKinds[k] + c.extension);
     test::WriteBytes(file, first[k]);
     std::ostringstream out, err;
-    EXPECT_EQ(RunImportCommand(empty, {std::string(kKinds[k]), file.string(), std::string("--unique")}, out, err), 0)
+    EXPECT_EQ(
+        RunImportCommand(empty, {std::string(kKinds[k]), file.string(), std::string("--unique")},
+                         out, err),
+        0)
         << kKinds[k] << ": " << err.str();
     EXPECT_EQ(out.str().find("broken link") == std::string::npos ||
                   out.str().find("; 0 broken links") != std::string::npos,
               true)
         << kKinds[k] << ": " << out.str();
   }
+  const auto counts = [](Context& context) {
+    Database& d = context.Stores();
+    return std::vector<int32_t>{d.Locations().RecordCount(), d.Networks().RecordCount(),
+                                d.Equipment().RecordCount(), d.EquipSets().RecordCount(),
+                                d.Stations().RecordCount(),  d.Reports().RecordCount(),
+                                d.LogEntries().RecordCount()};
+  };
+  EXPECT_EQ(counts(empty), counts(*ctx));
+  EXPECT_EQ(counts(empty), (std::vector<int32_t>{3, 3, 4, 2, 4, 4, 4}));
   for (size_t k = 0; k < std::size(kKinds); ++k) {
     const std::string again = Export(empty, kKinds[k], c);
     EXPECT_EQ(again, first[k]) << kKinds[k] << " (" << c.format

@@ -90,6 +90,7 @@ TEST_F(ImportSessionTest, IdentifiersOutsideUniqueModeFollowTheMainStoresHighest
   EXPECT_EQ(Stored<LocationRec>(1).name, "One");
   EXPECT_EQ(Stored<LocationRec>(4).name, "Typed meanwhile");
   EXPECT_EQ(Stored<LocationRec>(5).name, "Also imported");
+  EXPECT_EQ(Stored<LocationRec>(6).name, "Imported");
   EXPECT_EQ(db().Locations().RecordCount(), 5);
   const LogEntryRec logged = Stored<LogEntryRec>(1);
   EXPECT_EQ(logged.locId, 5);
@@ -190,10 +191,10 @@ TEST_F(ImportSessionTest, ReportsBeforeTheirStationsAreSkippedAsBroken) {
     bool staged;
   } cases[] = {
       {"0000000001010000-CFRB", true},
-      {"1010000-CFRB", true},             // any number form of the frequency in Hz
-      {"0000000000880000-WXYZ", false},   // neither staged nor stored: broken
-      {"no dash", false},                 // skipped without counting
-      {"abc-CFRB", false},                // not a frequency: broken
+      {"1010000-CFRB", true},            // any number form of the frequency in Hz
+      {"0000000000880000-WXYZ", false},  // neither staged nor stored: broken
+      {"no dash", false},                // skipped without counting
+      {"abc-CFRB", false},               // not a frequency: broken
   };
   for (const auto& c : cases) {
     ReceptionReportRec r;
