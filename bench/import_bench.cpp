@@ -29,8 +29,7 @@ void ImportLog(benchmark::State& state, ListingFormat format) {
   Context& ctx = program.Ctx();
   ListingChoices choices;
   choices.exportStamp = ExportStamp(ctx.GetClock());
-  const std::string listing =
-      MakeListing(ctx, ListingKind::kLogEntries, format, choices).content;
+  const std::string listing = MakeListing(ctx, ListingKind::kLogEntries, format, choices).content;
   QuietHost host;
   size_t imported = 0;
   for (auto _ : state) {
@@ -42,8 +41,9 @@ void ImportLog(benchmark::State& state, ListingFormat format) {
     const ImportFileResult result =
         session.Stage(ImportCategory::kLogEntries, format, listing, true);
     session.Finalize();
-    if (!result.read.ok) state.SkipWithError(("line " + std::to_string(result.read.line) + ": " +
-                                              result.read.message).c_str());
+    if (!result.read.ok)
+      state.SkipWithError(
+          ("line " + std::to_string(result.read.line) + ": " + result.read.message).c_str());
     imported = static_cast<size_t>(ctx.Stores().LogEntries().RecordCount());
   }
   state.counters["entries"] = static_cast<double>(imported);
