@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The dialkeeper command line: version, usage errors, and the check command on a fresh and on a
-# damaged data folder, reindex, stats and export.
+# damaged data folder, reindex, stats, export and import.
 set -u
 exe="$1"
 work=$(mktemp -d)
@@ -38,5 +38,18 @@ out=$("$exe" -C "$work" stats sunspots 2>&1); expect stats-unknown 2 $? "$out" "
 out=$("$exe" -C "$work" export networks text 2>&1); expect export-empty 1 $? "$out" "Nothing was returned from the search."
 out=$("$exe" -C "$work" export planets text 2>&1); expect export-unknown 2 $? "$out" "planets"
 
-echo "$((14 - failures)) passed, $failures failed"
+# import: a networks listing written by hand in the XML layout the Data Center writes, then
+# exported and imported into a second folder.
+mkdir -p "$work/second"
+printf '<networks>\r\n  <network>\r\n    <netId>7</netId>\r\n    <name>Radio Net</name>\r\n    <abbreviation>RN</abbreviation>\r\n  </network>\r\n</networks>\r\n' > "$work/AB-Networks.xml"
+out=$("$exe" -C "$work" import networks AB-Networks.xml --unique 2>&1); expect import 0 $? "$out" "Imported 1 record into networks"
+out=$("$exe" -C "$work" export networks csv -o nets.csv 2>&1); expect import-export 0 $? "$out" "nets.csv"
+out=$("$exe" -C "$work/second" import networks "$work/nets.csv" --unique 2>&1); expect import-again 0 $? "$out" "Staged 1 record"
+out=$("$exe" -C "$work/second" export networks csv -o nets.csv 2>&1); expect import-export-again 0 $? "$out" "nets.csv"
+cmp -s "$work/nets.csv" "$work/second/nets.csv" || { echo "FAIL the imported networks export differently"; failures=$((failures + 1)); }
+printf '4q,Bad,BD\r\n' > "$work/bad.csv"
+out=$("$exe" -C "$work" import networks bad.csv 2>&1); expect import-bad 1 $? "$out" "bad.csv:1:"
+out=$("$exe" -C "$work" import radio-bands bad.csv 2>&1); expect import-usage 2 $? "$out" "unknown import kind radio-bands"
+
+echo "$((20 - failures)) passed, $failures failed"
 [ "$failures" -eq 0 ]
