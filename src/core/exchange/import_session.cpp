@@ -195,10 +195,7 @@ void ImportSession::EnsureStaging(ImportCategory category) {
 
 template <class Rec>
 bool ImportSession::AlreadyStored(const Rec& rec, bool unique) {
-  if (!unique) {
-    m_ctx.Log().Debug(" Not unique. Okay to add.");
-    return false;
-  }
+  if (!unique) return false;
   auto& store = m_ctx.Stores().Of<Rec>();
   if (store.Find(rec.oldId) > 0) {
     m_ctx.Log().Debug(" Found in Reg.Id. Skipping.");
@@ -242,7 +239,6 @@ bool ImportSession::StageRecord(ImportCategory category, Rec& rec, int32_t& coun
     return false;
   }
   ++count;
-  m_ctx.Log().Debug(" Saving record; RC = " + std::to_string(count));
   if (m_progress) m_progress(count, BrokenLinks(category));
   if (main.slotsUsed + staging.recordCount >= quota) {
     m_notice.ShowQuotaNotice(message);
@@ -279,7 +275,6 @@ bool ImportSession::CommitEquip(EquipmentRec& rec, bool unique, int32_t& count) 
 bool ImportSession::CommitES(EquipSetRec& rec, bool unique, int32_t& count) {
   if (AlreadyStored(rec, unique)) return true;
   if (m_staged[Slot(ImportCategory::kEquipment)]) {
-    m_ctx.Log().Debug(" Doing Fixups.");
     for (const SetSlot& slot : kSetSlots) {
       if (rec.*slot.link == 0 || (rec.*slot.text).empty()) continue;
       int type = 0;
@@ -311,7 +306,6 @@ bool ImportSession::CommitStn(StationRec& rec, bool unique, int32_t& count) {
   rec.locations.clear();
   rec.equipSets.clear();
   if (rec.netId != 0) {
-    m_ctx.Log().Debug(" Doing Fixups.");
     const auto staged = m_networksByAbbreviation.find(rec.network);
     auto& networks = m_ctx.Stores().Networks();
     const int n =
@@ -339,7 +333,6 @@ bool ImportSession::CommitStn(StationRec& rec, bool unique, int32_t& count) {
 bool ImportSession::CommitRR(ReceptionReportRec& rec, bool unique, int32_t& count) {
   if (AlreadyStored(rec, unique)) return true;
   int32_t& broken = m_broken[Slot(ImportCategory::kReceptionReports)];
-  m_ctx.Log().Debug(" Doing Fixups.");
   if (rec.equipSetId != 0 || !rec.equipSet.empty()) {
     rec.equipSetId = FindEquipSet(rec.equipSet, &rec.equipSet);
     if (rec.equipSetId == 0) ++broken;
@@ -369,7 +362,6 @@ bool ImportSession::CommitRR(ReceptionReportRec& rec, bool unique, int32_t& coun
 bool ImportSession::CommitLE(LogEntryRec& rec, bool unique, int32_t& count) {
   if (AlreadyStored(rec, unique)) return true;
   int32_t& broken = m_broken[Slot(ImportCategory::kLogEntries)];
-  m_ctx.Log().Debug(" Doing Fixups.");
   if (rec.equipSetId != 0 || !rec.equipSet.empty()) {
     rec.equipSetId = FindEquipSet(rec.equipSet, &rec.equipSet);
     if (rec.equipSetId == 0) ++broken;
@@ -488,6 +480,7 @@ void ImportSession::FinalizeCategory(ImportCategory category,
   LineIndex& index = m_ctx.Index();
   const bool wasDeferred = index.DeferredSaving();
   index.SetDeferredSaving(true);
+  store.DeferOperatorSaving(true);
   const auto& staging = store.File(Instance::kStaging);
   int32_t saved = 0;
   for (int32_t n = 1; n <= staging.slotsUsed; ++n) {
@@ -513,6 +506,7 @@ void ImportSession::FinalizeCategory(ImportCategory category,
     if (afterSave) afterSave(rec);
   }
   index.SetDeferredSaving(wasDeferred);
+  store.DeferOperatorSaving(false);
   store.SaveIndexes(Instance::kMain);
   m_ctx.Log().Info(std::string(CategoryWord(category)) + ": " + std::to_string(saved) +
                    " records imported");
@@ -545,9 +539,11 @@ void ImportSession::FinalizeLog() { FinalizeCategory<LogEntryRec>(ImportCategory
 
 void ImportSession::FinalizeRR() {
   if (!IsStaged(ImportCategory::kReceptionReports)) return;
+  m_ctx.Stores().Stations().DeferOperatorSaving(true);
   FinalizeCategory<ReceptionReportRec>(
       ImportCategory::kReceptionReports,
       [this](const ReceptionReportRec& report) { AddStationLinks(report); });
+  m_ctx.Stores().Stations().DeferOperatorSaving(false);
   m_ctx.Stores().Stations().SaveIndexes(Instance::kMain);
 }
 

@@ -25,7 +25,19 @@ std::vector<TextIndexSpec<Rec>> EntityStore<Rec>::TextIndexesOf(Instance which) 
 
 template <class Rec>
 void EntityStore<Rec>::SaveOperator() {
+  if (m_operatorDeferred) {
+    m_operatorPending = true;
+    return;
+  }
   SaveOperatorSettings(m_dataDir, m_op, m_log);
+}
+
+template <class Rec>
+void EntityStore<Rec>::DeferOperatorSaving(bool on) {
+  m_operatorDeferred = on;
+  if (on || !m_operatorPending) return;
+  m_operatorPending = false;
+  SaveOperator();
 }
 
 template <class Rec>

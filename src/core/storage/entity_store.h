@@ -75,6 +75,11 @@ class EntityStore {
   int32_t SlotsUsed() const { return m_main.file.slotsUsed; }
   int32_t RecordCount() const { return m_main.file.recordCount; }
 
+  // While on, changes to the operator settings (counts, defaults, date ranges) are kept in memory
+  // and "Operator.txt" is written once when it is turned off: a bulk insert (an import's Done)
+  // would otherwise rewrite the file after every record.
+  void DeferOperatorSaving(bool on);
+
   // The start-up date refresh of reception reports and log entries.
   void RefreshDateRange();
 
@@ -108,6 +113,8 @@ class EntityStore {
   OperatorRec& m_op;
   Part m_main;
   Part m_staging;
+  bool m_operatorDeferred = false;
+  bool m_operatorPending = false;
 };
 
 }  // namespace dk

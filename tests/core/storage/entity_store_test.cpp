@@ -140,6 +140,22 @@ TEST_F(EntityStoreTest, TheFirstLocationAndSetBecomeDefaultsAndDefaultsMoveOnDel
   EXPECT_EQ(op().defaultEquipSetId, 0);
 }
 
+TEST_F(EntityStoreTest, DeferredOperatorSavingWritesTheSettingsOnceAtTheEnd) {
+  AddLocation("Home");
+  const std::string before = Bytes("Operator.txt");
+  db().Locations().DeferOperatorSaving(true);
+  AddLocation("Cabin");
+  AddLocation("Camp");
+  EXPECT_EQ(op().locationCount, 3);
+  EXPECT_EQ(Bytes("Operator.txt"), before);
+  db().Locations().DeferOperatorSaving(false);
+  const std::string after = Bytes("Operator.txt");
+  EXPECT_NE(after, before);
+  Restart();
+  EXPECT_EQ(op().locationCount, 3);
+  EXPECT_EQ(Bytes("Operator.txt"), after);
+}
+
 TEST_F(EntityStoreTest, DatesWidenTheOperatorRangesOnEverySave) {
   AddStation(1010000, "XYZ");
   AddReport(1, "0000-00-00@00:00");
