@@ -159,6 +159,14 @@ template <class Rec>
 ImportFileResult ImportSession::StageWith(ImportCategory category, ListingFormat format,
                                           std::string_view content, bool unique,
                                           bool (ImportSession::*commit)(Rec&, bool, int32_t&)) {
+  if (m_staged[Slot(category)] && format == ListingFormat::kText) {
+    if (category == ImportCategory::kStations)
+      m_ctx.Log().Debug("Hey, the stations temp file already exists.");
+    else if (category == ImportCategory::kReceptionReports)
+      m_ctx.Log().Debug("Hey, the Reception Reports temp file already exists.");
+    else if (category == ImportCategory::kLogEntries)
+      m_ctx.Log().Debug("Hey, the Log Entries temp file already exists.");
+  }
   EnsureStaging<Rec>(category);
   LineIndex& index = m_ctx.Index();
   const bool wasDeferred = index.DeferredSaving();
