@@ -5,10 +5,13 @@
 namespace {
 
 struct Readers {
-  static constexpr auto kLocations = &dk::ImportLocsCSV, kNetworks = &dk::ImportNetsCSV,
-                        kEquipment = &dk::ImportEquipCSV, kSets = &dk::ImportESCSV,
-                        kStations = &dk::ImportStnCSV, kReports = &dk::ImportRRCSV,
-                        kLog = &dk::ImportLECSV;
+  static constexpr auto kLocations = &dk::ImportLocsCSV;
+  static constexpr auto kNetworks = &dk::ImportNetsCSV;
+  static constexpr auto kEquipment = &dk::ImportEquipCSV;
+  static constexpr auto kSets = &dk::ImportESCSV;
+  static constexpr auto kStations = &dk::ImportStnCSV;
+  static constexpr auto kReports = &dk::ImportRRCSV;
+  static constexpr auto kLog = &dk::ImportLECSV;
 };
 
 }  // namespace

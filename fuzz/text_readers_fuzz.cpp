@@ -5,10 +5,13 @@
 namespace {
 
 struct Readers {
-  static constexpr auto kLocations = &dk::ImportLocsText, kNetworks = &dk::ImportNetsText,
-                        kEquipment = &dk::ImportEquipText, kSets = &dk::ImportESText,
-                        kStations = &dk::ImportStnText, kReports = &dk::ImportRRText,
-                        kLog = &dk::ImportLEText;
+  static constexpr auto kLocations = &dk::ImportLocsText;
+  static constexpr auto kNetworks = &dk::ImportNetsText;
+  static constexpr auto kEquipment = &dk::ImportEquipText;
+  static constexpr auto kSets = &dk::ImportESText;
+  static constexpr auto kStations = &dk::ImportStnText;
+  static constexpr auto kReports = &dk::ImportRRText;
+  static constexpr auto kLog = &dk::ImportLEText;
 };
 
 }  // namespace

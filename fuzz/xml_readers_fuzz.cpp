@@ -5,10 +5,13 @@
 namespace {
 
 struct Readers {
-  static constexpr auto kLocations = &dk::ImportLocsXML, kNetworks = &dk::ImportNetsXML,
-                        kEquipment = &dk::ImportEquipXML, kSets = &dk::ImportESXML,
-                        kStations = &dk::ImportStnXML, kReports = &dk::ImportRRXML,
-                        kLog = &dk::ImportLEXML;
+  static constexpr auto kLocations = &dk::ImportLocsXML;
+  static constexpr auto kNetworks = &dk::ImportNetsXML;
+  static constexpr auto kEquipment = &dk::ImportEquipXML;
+  static constexpr auto kSets = &dk::ImportESXML;
+  static constexpr auto kStations = &dk::ImportStnXML;
+  static constexpr auto kReports = &dk::ImportRRXML;
+  static constexpr auto kLog = &dk::ImportLEXML;
 };
 
 }  // namespace
