@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 #include <system_error>
+#include <type_traits>
 
 #include "exchange/import_readers.h"
 #include "storage/record_keys.h"
@@ -12,36 +13,28 @@ namespace dk {
 
 namespace {
 
+// The category's reader of the format.
 template <class Rec>
-struct Readers;
-template <>
-struct Readers<LocationRec> {
-  static constexpr auto kText = &ImportLocsText, kCsv = &ImportLocsCSV, kXml = &ImportLocsXML;
-};
-template <>
-struct Readers<NetworkRec> {
-  static constexpr auto kText = &ImportNetsText, kCsv = &ImportNetsCSV, kXml = &ImportNetsXML;
-};
-template <>
-struct Readers<EquipmentRec> {
-  static constexpr auto kText = &ImportEquipText, kCsv = &ImportEquipCSV, kXml = &ImportEquipXML;
-};
-template <>
-struct Readers<EquipSetRec> {
-  static constexpr auto kText = &ImportESText, kCsv = &ImportESCSV, kXml = &ImportESXML;
-};
-template <>
-struct Readers<StationRec> {
-  static constexpr auto kText = &ImportStnText, kCsv = &ImportStnCSV, kXml = &ImportStnXML;
-};
-template <>
-struct Readers<ReceptionReportRec> {
-  static constexpr auto kText = &ImportRRText, kCsv = &ImportRRCSV, kXml = &ImportRRXML;
-};
-template <>
-struct Readers<LogEntryRec> {
-  static constexpr auto kText = &ImportLEText, kCsv = &ImportLECSV, kXml = &ImportLEXML;
-};
+auto ReaderFor(ListingFormat format) {
+  using Reader = ImportReadResult (*)(std::string_view, bool, const ImportCommit<Rec>&);
+  const auto pick = [format](Reader text, Reader csv, Reader xml) {
+    return format == ListingFormat::kText ? text : format == ListingFormat::kCsv ? csv : xml;
+  };
+  if constexpr (std::is_same_v<Rec, LocationRec>)
+    return pick(&ImportLocsText, &ImportLocsCSV, &ImportLocsXML);
+  else if constexpr (std::is_same_v<Rec, NetworkRec>)
+    return pick(&ImportNetsText, &ImportNetsCSV, &ImportNetsXML);
+  else if constexpr (std::is_same_v<Rec, EquipmentRec>)
+    return pick(&ImportEquipText, &ImportEquipCSV, &ImportEquipXML);
+  else if constexpr (std::is_same_v<Rec, EquipSetRec>)
+    return pick(&ImportESText, &ImportESCSV, &ImportESXML);
+  else if constexpr (std::is_same_v<Rec, StationRec>)
+    return pick(&ImportStnText, &ImportStnCSV, &ImportStnXML);
+  else if constexpr (std::is_same_v<Rec, ReceptionReportRec>)
+    return pick(&ImportRRText, &ImportRRCSV, &ImportRRXML);
+  else
+    return pick(&ImportLEText, &ImportLECSV, &ImportLEXML);
+}
 
 struct CategoryInfo {
   std::string_view word;
@@ -178,9 +171,7 @@ ImportFileResult ImportSession::StageWith(ImportCategory category, ListingFormat
     result.stopped = true;
     return false;
   };
-  const auto reader = format == ListingFormat::kText  ? Readers<Rec>::kText
-                      : format == ListingFormat::kCsv ? Readers<Rec>::kCsv
-                                                      : Readers<Rec>::kXml;
+  const auto reader = ReaderFor<Rec>(format);
   result.read = reader(content, unique, step);
   index.SetDeferredSaving(wasDeferred);
   if (result.staged > 0) m_ctx.Stores().Of<Rec>().SaveIndexes(Instance::kStaging);
@@ -529,7 +520,7 @@ void ImportSession::DiscardCategory(ImportCategory category) {
   using Kind = StoreKind<Rec>;
   std::vector<std::string_view> files = {Kind::kStagingFile, Kind::kStagingIdIndex,
                                          Kind::kStagingOldIdIndex};
-  for (const auto& spec : Kind::StagingTextIndexes()) files.push_back(spec.file);
+  for (const auto& index : Kind::StagingTextIndexes()) files.push_back(index.file);
   for (std::string_view file : files) {
     std::error_code error;
     std::filesystem::remove(m_ctx.DataFile(file), error);
