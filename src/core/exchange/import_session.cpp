@@ -345,9 +345,12 @@ bool ImportSession::CommitRR(ReceptionReportRec& rec, bool unique, int32_t& coun
   double frequency = 0;
   const bool number =
       ImportReal(rec.station.substr(0, dash), frequency) && std::fabs(frequency) < 1e15;
-  const int32_t stationId = number ? FindStation(Digits16(static_cast<int64_t>(frequency)),
-                                                 rec.station.substr(dash + 1), &rec.station)
-                                   : 0;
+  const std::string callSign = rec.station.substr(dash + 1);
+  int32_t stationId =
+      number ? FindStation(Digits16(static_cast<int64_t>(frequency)), callSign, &rec.station) : 0;
+  // Reports written by a cross-post carry the station's frequency in its own unit
+  // ("1010.5-CFRB"); the station they were written for is found by its identifier and call sign.
+  if (stationId == 0) stationId = FindStationById(rec.stationId, callSign, unique);
   if (stationId == 0) {
     m_ctx.Log().Debug(" Broken link. Skipping record");
     ++broken;
@@ -437,6 +440,21 @@ int32_t ImportSession::FindStation(const std::string& frequency16, const std::st
     }
   }
   return 0;
+}
+
+int32_t ImportSession::FindStationById(int32_t fileId, const std::string& callSign, bool unique) {
+  if (fileId <= 0) return 0;
+  auto& stations = m_ctx.Stores().Stations();
+  if (IsStaged(ImportCategory::kStations)) {
+    const int n = m_ctx.Index().Idx_Find_Int(stations.OldIdIndex(), fileId);
+    if (n > 0) {
+      const StationRec& staged = stations.File(Instance::kStaging).Entry(n);
+      if (staged.callSign == callSign) return staged.stationId;
+    }
+  }
+  // Only in unique mode do the file's identifiers name the stored stations.
+  const int n = unique ? stations.Find(fileId) : 0;
+  return n > 0 && stations.At(n).callSign == callSign ? stations.At(n).stationId : 0;
 }
 
 void ImportSession::ClearLookups(ImportCategory category) {

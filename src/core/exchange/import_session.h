@@ -115,6 +115,9 @@ class ImportSession {
   int32_t FindLocation(std::string_view name, std::string* storedName);
   int32_t FindStation(const std::string& frequency16, const std::string& callSign,
                       std::string* label);
+  // The station a report names by its identifier in the file (a staged station's old identifier,
+  // or in unique mode a stored station's identifier) when its call sign is callSign; 0 if none.
+  int32_t FindStationById(int32_t fileId, const std::string& callSign, bool unique);
   void AddStationLinks(const ReceptionReportRec& report);
   void ClearLookups(ImportCategory category);
 

@@ -85,6 +85,8 @@ class ImportRoundTripTest : public test::StoreFixture, public ::testing::WithPar
     Report(4, cfrb, home, desk, "2024-03-01@06:15", "", "", 0, false);
     Report(6, hits, shack, 0, "2023-11-02@23:59", "Fair (#2)", "Top 40; it's \"hot\"", 0, true);
     Report(8, bbc, hill, bare, "2024-01-10@05:00", "Weak", "", 5380, false);
+    // As a cross-posted log entry labels its report: the frequency in the station's own unit.
+    Report(11, cfrb, home, desk, "2024-03-06@22:00", "Fair", "", 0, false, "1010-CFRB");
 
     Entry(1, "2024-03-05@21:30", 1010, 2, "CFRB", "Toronto, ON", "Talk, \"Jim's\" show", home, desk,
           "X", true);
@@ -162,11 +164,12 @@ class ImportRoundTripTest : public test::StoreFixture, public ::testing::WithPar
   }
   void Store(StationRec& s) { EXPECT_GT(db().Save(Instance::kMain, s), 0); }
   void Report(int32_t id, StationRec& station, int32_t locId, int32_t setId, std::string date,
-              std::string quality, std::string activity, int32_t distance, bool posted) {
+              std::string quality, std::string activity, int32_t distance, bool posted,
+              std::string label = "") {
     ReceptionReportRec r;
     r.receptionId = id;
     r.stationId = station.stationId;
-    r.station = StationLabel(station);
+    r.station = label.empty() ? StationLabel(station) : label;
     r.locId = locId;
     r.location = locId ? Stored<LocationRec>(locId).name : "";
     r.equipSetId = setId;
@@ -247,7 +250,7 @@ TEST_P(ImportRoundTripTest, ExportImportExportGivesTheSameBytes) {
                                 d.LogEntries().RecordCount()};
   };
   EXPECT_EQ(counts(empty), counts(*ctx));
-  EXPECT_EQ(counts(empty), (std::vector<int32_t>{3, 3, 4, 2, 4, 4, 4}));
+  EXPECT_EQ(counts(empty), (std::vector<int32_t>{3, 3, 4, 2, 4, 5, 4}));
   for (size_t k = 0; k < std::size(kKinds); ++k) {
     const std::string again = Export(empty, kKinds[k], c);
     EXPECT_EQ(again, first[k]) << kKinds[k] << " (" << c.format

@@ -218,6 +218,46 @@ TEST_F(ImportSessionTest, ReportsBeforeTheirStationsAreSkippedAsBroken) {
   EXPECT_EQ(db().Reports().RecordCount(), 2);
 }
 
+// A cross-posted report's label carries the frequency in the station's own unit ("1010.5-CFRB"),
+// which no catalogue key matches: the station is the one the file's identifier names, when the
+// call signs agree.
+TEST_F(ImportSessionTest, CrossPostedReportsFindTheirStationByIdentifierAndCallSign) {
+  const int32_t stored = AddStation(880000, "WXYZ");
+  session->OpenStaging(ImportCategory::kStations);
+  session->OpenStaging(ImportCategory::kReceptionReports);
+  int32_t stations = 0;
+  StationRec cfrb = MakeStation(1010500, "CFRB");
+  cfrb.frequency = 1010.5;
+  cfrb.oldId = 44;
+  ASSERT_TRUE(session->CommitStn(cfrb, false, stations));
+  const struct {
+    std::string label;
+    int32_t fileId;
+    bool unique;
+    int32_t want;
+  } cases[] = {
+      {"1010.5-CFRB", 44, false, cfrb.stationId},
+      {"1010.5-CFRX", 44, false, 0},  // another call sign: not this station
+      {"1010.5-CFRB", 45, false, 0},  // no station of that identifier
+      {"880-WXYZ", stored, true, stored},
+      {"880-WXYZ", stored, false, 0},  // outside unique mode file identifiers name no stored one
+  };
+  int32_t oldId = 90;
+  for (const auto& c : cases) {
+    ReceptionReportRec r;
+    r.oldId = ++oldId;
+    r.station = c.label;
+    r.stationId = c.fileId;
+    int32_t count = 0;
+    ASSERT_TRUE(session->CommitRR(r, c.unique, count));
+    EXPECT_EQ(count, c.want ? 1 : 0) << c.label << " " << c.fileId;
+    if (c.want) {
+      EXPECT_EQ(r.stationId, c.want);
+      EXPECT_EQ(r.station, c.label);
+    }
+  }
+}
+
 TEST_F(ImportSessionTest, ReportsFindStationsStagedInTheVisitInEitherState) {
   session->OpenStaging(ImportCategory::kStations);
   session->OpenStaging(ImportCategory::kReceptionReports);
