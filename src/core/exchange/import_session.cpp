@@ -383,44 +383,29 @@ int32_t ImportSession::FindEquipment(std::string_view name) {
   return n > 0 ? items.At(n).equipId : 0;
 }
 
-// The staged (first in staging order) or stored set or location of the name: its identifier,
-// and *storedName set to its name; 0 and an empty name when there is none.
-int32_t ImportSession::FindEquipSet(std::string_view name, std::string* storedName) {
-  const auto staged = m_setsByName.find(std::string(name));
-  int32_t id = 0;
-  std::string found;
-  if (staged != m_setsByName.end()) {
-    id = staged->second.id;
-    found = staged->second.text;
-  } else if (!name.empty()) {
-    auto& sets = m_ctx.Stores().EquipSets();
-    const int n = m_ctx.Index().Idx_Find_Str(sets.TextIndexes(Instance::kMain)[0], name);
-    if (n > 0) {
-      id = sets.At(n).equipSetId;
-      found = sets.At(n).name;
-    }
+template <class Rec>
+int32_t ImportSession::FindNamed(const std::unordered_map<std::string, Staged>& staged,
+                                 std::string_view name, std::string* storedName) {
+  const auto found = staged.find(std::string(name));
+  if (found != staged.end()) {
+    *storedName = found->second.text;
+    return found->second.id;
   }
-  *storedName = found;
-  return id;
+  auto& store = m_ctx.Stores().Of<Rec>();
+  const int n =
+      name.empty() ? 0 : m_ctx.Index().Idx_Find_Str(store.TextIndexes(Instance::kMain)[0], name);
+  storedName->clear();
+  if (n <= 0) return 0;
+  *storedName = store.At(n).name;
+  return StoreKind<Rec>::Id(store.At(n));
+}
+
+int32_t ImportSession::FindEquipSet(std::string_view name, std::string* storedName) {
+  return FindNamed<EquipSetRec>(m_setsByName, name, storedName);
 }
 
 int32_t ImportSession::FindLocation(std::string_view name, std::string* storedName) {
-  const auto staged = m_locationsByName.find(std::string(name));
-  int32_t id = 0;
-  std::string found;
-  if (staged != m_locationsByName.end()) {
-    id = staged->second.id;
-    found = staged->second.text;
-  } else if (!name.empty()) {
-    auto& locations = m_ctx.Stores().Locations();
-    const int n = m_ctx.Index().Idx_Find_Str(locations.TextIndexes(Instance::kMain)[0], name);
-    if (n > 0) {
-      id = locations.At(n).locId;
-      found = locations.At(n).name;
-    }
-  }
-  *storedName = found;
-  return id;
+  return FindNamed<LocationRec>(m_locationsByName, name, storedName);
 }
 
 int32_t ImportSession::FindStation(const std::string& frequency16, const std::string& callSign,

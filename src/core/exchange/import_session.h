@@ -111,6 +111,12 @@ class ImportSession {
                              std::string_view content, bool unique,
                              bool (ImportSession::*commit)(Rec&, bool, int32_t&));
   int32_t FindEquipment(std::string_view name);
+  // The staged (first in staging order) or stored record of the name: its identifier, and
+  // *storedName set to its name; 0 and an empty name when there is none.
+  struct Staged;
+  template <class Rec>
+  int32_t FindNamed(const std::unordered_map<std::string, Staged>& staged, std::string_view name,
+                    std::string* storedName);
   int32_t FindEquipSet(std::string_view name, std::string* storedName);
   int32_t FindLocation(std::string_view name, std::string* storedName);
   int32_t FindStation(const std::string& frequency16, const std::string& callSign,
