@@ -63,6 +63,11 @@ void Database::CloseAll() {
   m_bands.Close(Instance::kMain);
 }
 
+bool Database::Flush(std::string* error) {
+  (void)error;
+  return true;
+}
+
 template <class Rec>
 int Database::Save(Instance which, Rec& rec) {
   Rec before;

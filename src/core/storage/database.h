@@ -81,6 +81,14 @@ class Database {
   void AfterDelete(const LogEntryRec&) {}
   void AfterDelete(const RadioBandRec&) {}
 
+  // Writes what may lag behind the records (index files, Operator.txt) and removes the dirty
+  // marker. True when everything is on disk; false with the reason in *error otherwise (the
+  // marker then stays, so the next start-up repairs from the records).
+  bool Flush(std::string* error = nullptr);
+  // The last failed write or refused change in the operator's words, e.g. "The disk is full:
+  // nothing was stored."; empty when none failed.
+  const std::string& LastFailure() const { return m_lastFailure; }
+
   ActivityLog& Log() { return m_log; }
   LineIndex& Index() { return m_index; }
   OperatorRec& Operator() { return m_op; }
@@ -99,6 +107,7 @@ class Database {
   EntityStore<ReceptionReportRec> m_reports;
   EntityStore<LogEntryRec> m_logEntries;
   EntityStore<RadioBandRec> m_bands;
+  std::string m_lastFailure;
 };
 
 }  // namespace dk

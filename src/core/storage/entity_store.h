@@ -23,6 +23,11 @@ enum class Instance { kMain, kStaging };
 inline constexpr int kSaveRefusedFull = -1;      // no slot, table entry or identifier left
 inline constexpr int kSaveRefusedReadOnly = -2;  // the record file is of another version
 inline constexpr int kSaveRefusedIndex = -3;     // an index of the store is full
+// The disk refused a write (full, I/O error, read-only folder): nothing of the record counts as
+// stored; Database::LastFailure() says why in the operator's words.
+inline constexpr int kSaveFailedWrite = -4;
+// Delete result when the disk refused the write: the record is still stored.
+inline constexpr int kDeleteFailedWrite = 253;
 
 template <class Rec>
 class EntityStore {
