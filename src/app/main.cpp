@@ -61,9 +61,12 @@ int RunCheck(dk::Context& ctx) {
   if (!Start(ctx, report)) return 1;
   const dk::StoreCheckReport check = dk::CheckStores(ctx.Stores());
   for (const auto& line : check.summary) std::cout << line << "\n";
+  for (const auto& line : report.repairs) std::cout << "repaired: " << line << "\n";
   for (const auto& line : check.problems) std::cout << "problem: " << line << "\n";
-  dk::ShutDown(ctx);
-  const bool sound = check.problems.empty() && report.problems.empty();
+  std::string error;
+  const bool flushed = dk::ShutDown(ctx, &error);
+  if (!flushed) std::cout << "problem: " << error << "\n";
+  const bool sound = check.problems.empty() && report.problems.empty() && flushed;
   std::cout << (sound ? "The data folder is sound." : "Problems were found.") << "\n";
   return sound ? 0 : 1;
 }
@@ -76,8 +79,13 @@ using CommandRunner = int (*)(dk::Context&, const std::vector<std::string>&, std
 int RunDataCommand(dk::Context& ctx, CommandRunner run, const std::vector<std::string>& args) {
   dk::StartupReport report;
   if (!Start(ctx, report)) return 1;
-  const int status = run(ctx, args, std::cout, std::cerr);
-  dk::ShutDown(ctx);
+  int status = run(ctx, args, std::cout, std::cerr);
+  // What the command changed is on disk only once the flush at shut-down succeeded.
+  std::string error;
+  if (!dk::ShutDown(ctx, &error)) {
+    std::cerr << "dialkeeper: " << error << "\n";
+    if (status == 0) status = 1;
+  }
   if (status == 2) std::cerr << "\n" << dk::UsageText();
   return status;
 }

@@ -36,12 +36,21 @@ class StoreFixture : public ::testing::Test {
   Database& db() { return ctx->Stores(); }
   OperatorRec& op() { return ctx->Operator(); }
   std::filesystem::path Data(std::string_view name) const { return dir.Path() / "Data" / name; }
-  std::string Bytes(std::string_view name) const { return ReadBytes(Data(name)); }
+  // A file as it stands once what lags behind the records (index files, Operator.txt) is
+  // written, as the program does at a quiet moment and at shut-down.
+  std::string Bytes(std::string_view name) {
+    Flush();
+    return ReadBytes(Data(name));
+  }
+  void Flush() {
+    if (ctx) EXPECT_TRUE(ctx->Stores().Flush());
+  }
   const std::string& PendingLog() { return ctx->Log().PendingText(1); }
   std::string DebugLog() const { return ReadBytes(dir.Path() / "Debug.log"); }
 
   // Every record and index file of the data folder, by name.
-  std::map<std::string, std::string> Snapshot() const {
+  std::map<std::string, std::string> Snapshot() {
+    Flush();
     std::map<std::string, std::string> files;
     for (const auto& e : std::filesystem::directory_iterator(dir.Path() / "Data")) {
       const auto ext = e.path().extension();

@@ -112,16 +112,18 @@ StartupReport Startup(Context& ctx) {
   LoadQuotas(ctx);
   RemoveStagingFiles(ctx);
   RenameOldLocationIndex(ctx);
-  for (auto& problem : ctx.Stores().OpenAll(ctx.Quotas().refreshDatesAtStartup))
-    report.problems.push_back(std::move(problem));
+  auto opened = ctx.Stores().OpenAll(ctx.Quotas().refreshDatesAtStartup);
+  for (auto& problem : opened.problems) report.problems.push_back(std::move(problem));
+  report.repairs = std::move(opened.repairs);
   ctx.Colours().Clear();
   ctx.Colours().Load(ctx.DataDir(), ctx.Log());
   return report;
 }
 
-void ShutDown(Context& ctx) {
+bool ShutDown(Context& ctx, std::string* error) {
   ActivityLog& log = ctx.Log();
   log.Enter("ShutDown()");
+  const bool flushed = ctx.Stores().Flush(error);
   ctx.Stores().CloseAll();
   log.Debug("Done.");
   log.Exit();
@@ -132,6 +134,7 @@ void ShutDown(Context& ctx) {
     ::close(ctx.DataFolderLock());
     ctx.DataFolderLock() = -1;
   }
+  return flushed;
 }
 
 }  // namespace dk

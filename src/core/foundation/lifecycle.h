@@ -17,11 +17,15 @@ struct StartupReport {
   bool ok = true;
   // Messages for the operator: what failed and what was kept.
   std::vector<std::string> problems;
+  // What start-up repaired after an interrupted run (the folder is sound again).
+  std::vector<std::string> repairs;
 };
 
 // Runs the start-up sequence on ctx. Requires a freshly constructed Context.
 StartupReport Startup(Context& ctx);
-// Closes what start-up opened. Lines written to the log afterwards still reach "Debug.log".
-void ShutDown(Context& ctx);
+// Writes what lags behind the records and closes what start-up opened. Lines written to the log
+// afterwards still reach "Debug.log". False when something could not be written; *error says
+// what (the next start-up repairs it from the records).
+bool ShutDown(Context& ctx, std::string* error = nullptr);
 
 }  // namespace dk

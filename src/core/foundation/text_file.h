@@ -16,7 +16,8 @@ inline constexpr std::string_view kLineEnd = "\r\n";
 // line without a line end counts). Returns nullopt when the file cannot be opened or read.
 std::optional<std::vector<std::string>> ReadTextLines(const std::filesystem::path& file);
 
-// Reads the whole file as bytes; nullopt when it cannot be opened or read.
+// Reads the whole file as bytes; nullopt when it cannot be opened or read, or is not a regular
+// file (a FIFO, device or folder is never read).
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& file);
 
 // Writes content to a temporary file beside `file`, flushes it and renames it over `file`, so that

@@ -3,62 +3,13 @@
 #include <algorithm>
 #include <string>
 
-#include "storage/index_file_format.h"
-
 namespace dk {
 
 namespace {
 
-constexpr uint8_t kStoreFlag3 = 1;
-
-// True when the open index has the key kind and flags the store creates its file with.
-bool HasStoreForm(const LineIndex& index, int h, uint8_t keyKind, bool ascending) {
-  return index.IsOpen(h) && index.KeyKind(h) == keyKind && index.Ascending(h) == ascending &&
-         !index.Unique(h) && index.Flag3(h) == kStoreFlag3;
-}
-
-template <class Rec>
-bool IndexesHaveStoreForm(EntityStore<Rec>& store, const LineIndex& index) {
-  if (!HasStoreForm(index, store.IdIndex(Instance::kMain), index_file::kKeyKindInt, true))
-    return false;
-  const auto keyed = StoreKind<Rec>::MainTextIndexes();
-  const std::vector<int>& handles = store.TextIndexes(Instance::kMain);
-  if (handles.size() != keyed.size()) return false;
-  for (size_t i = 0; i < keyed.size(); ++i)
-    if (!HasStoreForm(index, handles[i], index_file::kKeyKindText, keyed[i].ascending))
-      return false;
-  return true;
-}
-
-// Enters every record in use, slot by slot, into indexes emptied beforehand. Saving is deferred
-// over the walk so that each index file is written once, at the end.
-template <class Rec>
-int32_t EnterRecords(EntityStore<Rec>& store, LineIndex& index, Dataset dataset,
-                     ReindexProgress& progress) {
-  using Kind = StoreKind<Rec>;
-  const int idHandle = store.IdIndex(Instance::kMain);
-  const std::vector<int> textHandles = store.TextIndexes(Instance::kMain);
-  const auto keyed = Kind::MainTextIndexes();
-  const int32_t slots = store.SlotsUsed();
-  const bool deferred = index.DeferredSaving();
-  index.SetDeferredSaving(true);
-  index.Idx_Clear(idHandle);
-  for (int h : textHandles) index.Idx_Clear(h);
-  int32_t entered = 0;
-  for (int32_t n = 1; n <= slots; ++n) {
-    progress.AtSlot(dataset, n, slots);
-    const Rec& rec = store.At(n);
-    if (Kind::Id(rec) <= 0) continue;
-    index.Idx_Insert_Int(idHandle, Kind::Id(rec), n);
-    for (size_t i = 0; i < keyed.size() && i < textHandles.size(); ++i)
-      index.Idx_Insert_Str(textHandles[i], keyed[i].key(rec), n);
-    ++entered;
-  }
-  index.SetDeferredSaving(deferred);
-  store.SaveIndexes(Instance::kMain);
-  return entered;
-}
-
+// Walks the slots for the progress display, then rebuilds every index of the store from its
+// records with one sort each; the files are written through a temporary file by the flush, so a
+// stop in the middle leaves the old files and the dirty marker, never an empty index.
 template <class Rec>
 ReindexResult ReindexStore(Database& db, Dataset dataset, ReindexProgress& progress) {
   EntityStore<Rec>& store = db.Of<Rec>();
@@ -66,17 +17,25 @@ ReindexResult ReindexStore(Database& db, Dataset dataset, ReindexProgress& progr
   ReindexResult result;
   result.dataset = dataset;
   if (!file.IsOpen() || file.ReadOnly()) {
-    db.Log().Warning("The " + std::string(StoreKind<Rec>::kName) + " file " +
+    result.readOnly = true;
+    result.failure = "the " + std::string(StoreKind<Rec>::kName) + " file " +
                      std::string(StoreKind<Rec>::kFile) +
-                     " cannot be changed; its indexes were not rebuilt.");
+                     " cannot be changed; its indexes were not rebuilt";
+    db.Log().Warning("The " + result.failure.substr(4) + ".");
     return result;
   }
-  // An index opened from a file with other flags would keep them through a clear.
-  if (!IndexesHaveStoreForm(store, db.Index())) store.RebuildIndexes();
-  result.rebuilt = true;
   result.slotsUsed = store.SlotsUsed();
   if (result.slotsUsed > 0) progress.Started(dataset, result.slotsUsed);
-  result.entered = EnterRecords(store, db.Index(), dataset, progress);
+  for (int32_t n = 1; n <= result.slotsUsed; ++n) {
+    progress.AtSlot(dataset, n, result.slotsUsed);
+    if (StoreKind<Rec>::Id(store.At(n)) > 0) ++result.entered;
+  }
+  std::string error;
+  if (!store.RebuildIndexes() || !db.Flush(&error)) {
+    result.failure = error.empty() ? db.LastFailure() : error;
+    return result;
+  }
+  result.rebuilt = true;
   if (result.slotsUsed > 0) progress.Finished(dataset, result.entered, result.slotsUsed);
   return result;
 }

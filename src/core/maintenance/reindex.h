@@ -1,10 +1,11 @@
 #pragma once
 // Rebuilding a dataset's indexes from its main store's table: every index of the dataset is
-// emptied and every record in use is entered again, slot by slot, with its identifier and its
-// text keys. Record files, record numbers and slotsUsed stay as they are. Shared by the Maintain
-// Dataset screen and the reindex command.
+// made afresh from the records in use, with their identifiers and text keys. Record files, record
+// numbers and slotsUsed stay as they are. Shared by the Maintain Dataset screen and the reindex
+// command.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "maintenance/dataset.h"
@@ -27,17 +28,18 @@ class ReindexProgress {
 
 struct ReindexResult {
   Dataset dataset = Dataset::kNetworks;
-  // False when the record file cannot be changed (another version, or not open): nothing was
-  // touched and a WARNING says so.
+  // False when the record file cannot be changed (another version, or not open: nothing was
+  // touched) or the index files could not be written; failure says why.
   bool rebuilt = false;
+  bool readOnly = false;
+  std::string failure;
   int32_t slotsUsed = 0;
   // Records in use entered into the indexes.
   int32_t entered = 0;
 };
 
-// Rebuilds the indexes of one dataset. An index whose key kind or flags differ from the ones the
-// store gives its files is made afresh first, so that the files come out as the store writes
-// them. A store without slots gets empty index files.
+// Rebuilds the indexes of one dataset with the key kinds and flags the store gives its files and
+// writes them. A store without slots gets empty index files.
 ReindexResult ReindexDataset(Database& db, Dataset dataset, ReindexProgress& progress);
 // Rebuilds the named datasets (all when none is named), each once, in screen order.
 std::vector<ReindexResult> Reindex(Database& db, const std::vector<Dataset>& datasets,

@@ -50,9 +50,14 @@ int RunReindexCommand(Context& ctx, const std::vector<std::string>& args, std::o
   int status = 0;
   for (const ReindexResult& result : Reindex(ctx.Stores(), datasets, progress)) {
     const std::string_view word = DatasetWord(result.dataset);
-    if (!result.rebuilt) {
+    if (result.readOnly) {
       err << "dialkeeper: reindex: the " << word
           << " file cannot be changed; its indexes were not rebuilt\n";
+      status = 1;
+      continue;
+    }
+    if (!result.rebuilt) {
+      err << "dialkeeper: reindex: " << word << ": " << result.failure << "\n";
       status = 1;
       continue;
     }

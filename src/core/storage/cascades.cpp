@@ -1,7 +1,7 @@
 // Every change that one kind of record carries into the records of other kinds, in one place.
 // Each cascade walks the other kind's whole main table, skipping deleted slots, and saves each
-// changed record through the Database, so that its own indexes, dates and cascades follow. Index
-// files are written once at the end of a cascade instead of once per record.
+// changed record through the Database, so that its own indexes, dates and cascades follow. The
+// record writes are gathered into contiguous runs; index files follow at the next flush.
 
 #include <array>
 #include <functional>
@@ -14,45 +14,49 @@ namespace dk {
 
 namespace {
 
-// Turns deferred index saving on for the length of a cascade and writes the touched stores'
-// indexes once when it ends (unless an enclosing operation deferred saving already).
-class DeferredIndexSaving {
+// The stores a cascade changes gather their record writes and write them in contiguous runs
+// when the cascade ends: a rename into 20000 records is a few writes, not 20000.
+class CascadeBatch {
  public:
-  explicit DeferredIndexSaving(LineIndex& index) : m_index(index), m_was(index.DeferredSaving()) {
-    m_index.SetDeferredSaving(true);
-  }
+  CascadeBatch() = default;
+  CascadeBatch(const CascadeBatch&) = delete;
+  CascadeBatch& operator=(const CascadeBatch&) = delete;
   template <class Rec>
   void Touch(EntityStore<Rec>& store) {
-    m_flush.push_back([&store] { store.SaveIndexes(Instance::kMain); });
+    store.BeginBatch();
+    m_end.push_back([&store] { return store.EndBatch(); });
   }
-  ~DeferredIndexSaving() {
-    m_index.SetDeferredSaving(m_was);
-    if (!m_was)
-      for (auto& flush : m_flush) flush();
+  // Writes what was gathered. False when a write failed (the later stores are still written).
+  bool End() {
+    bool ok = true;
+    for (auto& end : m_end) ok = end() && ok;
+    m_end.clear();
+    return ok;
   }
+  ~CascadeBatch() { End(); }
 
  private:
-  LineIndex& m_index;
-  bool m_was;
-  std::vector<std::function<void()>> m_flush;
+  std::vector<std::function<bool()>> m_end;
 };
 
-// Calls change(record) on every live main record of the store; saves those it reports changed.
+// Calls change(record) on every live main record of the store and saves those it reports
+// changed. False at the first save that failed.
 template <class Rec, class Change>
-void ForEachLive(Database& db, Change change) {
+bool ForEachLive(Database& db, Change change) {
   EntityStore<Rec>& store = db.Of<Rec>();
   for (int32_t n = 1; n <= store.SlotsUsed(); ++n) {
     if (StoreKind<Rec>::Id(store.At(n)) == 0) continue;
     Rec copy = store.At(n);
-    if (change(copy)) db.Save(Instance::kMain, copy);
+    if (change(copy) && db.Save(Instance::kMain, copy) < 0) return false;
   }
+  return true;
 }
 
 // Gives reports and log entries linked to a location or set a new copy of its name.
 template <class Rec>
-void Relabel(Database& db, int32_t Rec::*link, std::string Rec::*copy, int32_t id,
-             const std::string& text) {
-  ForEachLive<Rec>(db, [&](Rec& r) {
+bool RelabelCopies(Database& db, int32_t Rec::*link, std::string Rec::*copy, int32_t id,
+                   const std::string& text) {
+  return ForEachLive<Rec>(db, [&](Rec& r) {
     if (r.*link != id) return false;
     r.*copy = text;
     return true;
@@ -61,8 +65,8 @@ void Relabel(Database& db, int32_t Rec::*link, std::string Rec::*copy, int32_t i
 
 // Unlinks reports and log entries from a deleted location or set.
 template <class Rec>
-void Unlink(Database& db, int32_t Rec::*link, std::string Rec::*copy, int32_t id) {
-  ForEachLive<Rec>(db, [&](Rec& r) {
+bool UnlinkCopies(Database& db, int32_t Rec::*link, std::string Rec::*copy, int32_t id) {
+  return ForEachLive<Rec>(db, [&](Rec& r) {
     if (r.*link != id) return false;
     r.*link = 0;
     r.*copy = std::string(kNoneText);
@@ -71,8 +75,8 @@ void Unlink(Database& db, int32_t Rec::*link, std::string Rec::*copy, int32_t id
 }
 
 // Removes a deleted location or set from every station's list of them.
-void DropFromStationLists(Database& db, std::string StationRec::*list, int32_t id) {
-  ForEachLive<StationRec>(db, [&](StationRec& s) {
+bool DropFromStationLists(Database& db, std::string StationRec::*list, int32_t id) {
+  return ForEachLive<StationRec>(db, [&](StationRec& s) {
     if (!ListHasId(s.*list, id)) return false;
     s.*list = ListWithoutId(s.*list, id);
     return true;
@@ -92,8 +96,8 @@ constexpr std::array<SlotLink, 8> kSetSlots = {{
 }};
 
 // Rewrites the slots of every set that link this item: new text, and link 0 when unlinking.
-void RewriteSetSlots(Database& db, int32_t equipId, const std::string& text, bool unlink) {
-  ForEachLive<EquipSetRec>(db, [&](EquipSetRec& set) {
+bool RewriteSetSlots(Database& db, int32_t equipId, const std::string& text, bool unlink) {
+  return ForEachLive<EquipSetRec>(db, [&](EquipSetRec& set) {
     bool any = false;
     for (const auto& [linkField, textField] : kSetSlots) {
       if (set.*linkField != equipId) continue;
@@ -107,92 +111,101 @@ void RewriteSetSlots(Database& db, int32_t equipId, const std::string& text, boo
 
 }  // namespace
 
-void Database::AfterUpdate(const LocationRec& before, const LocationRec& after) {
-  if (before.name == after.name) return;
-  DeferredIndexSaving deferred(m_index);
-  deferred.Touch(m_reports);
-  deferred.Touch(m_logEntries);
+bool Database::Relabel(const LocationRec& now) {
+  CascadeBatch batch;
+  batch.Touch(m_reports);
+  batch.Touch(m_logEntries);
   // Saving cuts each copy to its own capacity.
-  const std::string& name = after.name;
-  Relabel(*this, &ReceptionReportRec::locId, &ReceptionReportRec::location, after.locId, name);
-  Relabel(*this, &LogEntryRec::locId, &LogEntryRec::location, after.locId, name);
+  const bool ok =
+      RelabelCopies(*this, &ReceptionReportRec::locId, &ReceptionReportRec::location, now.locId,
+                    now.name) &&
+      RelabelCopies(*this, &LogEntryRec::locId, &LogEntryRec::location, now.locId, now.name);
+  return batch.End() && ok;
 }
 
-void Database::AfterDelete(const LocationRec& gone) {
-  DeferredIndexSaving deferred(m_index);
-  deferred.Touch(m_reports);
-  deferred.Touch(m_logEntries);
-  deferred.Touch(m_stations);
-  Unlink(*this, &ReceptionReportRec::locId, &ReceptionReportRec::location, gone.locId);
-  Unlink(*this, &LogEntryRec::locId, &LogEntryRec::location, gone.locId);
-  DropFromStationLists(*this, &StationRec::locations, gone.locId);
+bool Database::Unlink(const LocationRec& gone) {
+  CascadeBatch batch;
+  batch.Touch(m_reports);
+  batch.Touch(m_logEntries);
+  batch.Touch(m_stations);
+  const bool ok =
+      UnlinkCopies(*this, &ReceptionReportRec::locId, &ReceptionReportRec::location, gone.locId) &&
+      UnlinkCopies(*this, &LogEntryRec::locId, &LogEntryRec::location, gone.locId) &&
+      DropFromStationLists(*this, &StationRec::locations, gone.locId);
+  return batch.End() && ok;
 }
 
-void Database::AfterUpdate(const NetworkRec& before, const NetworkRec& after) {
-  if (before.abbreviation == after.abbreviation) return;
-  DeferredIndexSaving deferred(m_index);
-  deferred.Touch(m_stations);
-  const std::string& abbreviation = after.abbreviation;
-  ForEachLive<StationRec>(*this, [&](StationRec& s) {
-    if (s.netId != after.netId) return false;
-    s.network = abbreviation;
+bool Database::Relabel(const NetworkRec& now) {
+  CascadeBatch batch;
+  batch.Touch(m_stations);
+  const bool ok = ForEachLive<StationRec>(*this, [&](StationRec& s) {
+    if (s.netId != now.netId) return false;
+    s.network = now.abbreviation;
     return true;
   });
+  return batch.End() && ok;
 }
 
-void Database::AfterUpdate(const EquipSetRec& before, const EquipSetRec& after) {
-  if (before.name == after.name) return;
-  DeferredIndexSaving deferred(m_index);
-  deferred.Touch(m_reports);
-  deferred.Touch(m_logEntries);
-  const std::string& name = after.name;
-  Relabel(*this, &ReceptionReportRec::equipSetId, &ReceptionReportRec::equipSet, after.equipSetId,
-          name);
-  Relabel(*this, &LogEntryRec::equipSetId, &LogEntryRec::equipSet, after.equipSetId, name);
+bool Database::Relabel(const EquipSetRec& now) {
+  CascadeBatch batch;
+  batch.Touch(m_reports);
+  batch.Touch(m_logEntries);
+  const bool ok = RelabelCopies(*this, &ReceptionReportRec::equipSetId,
+                                &ReceptionReportRec::equipSet, now.equipSetId, now.name) &&
+                  RelabelCopies(*this, &LogEntryRec::equipSetId, &LogEntryRec::equipSet,
+                                now.equipSetId, now.name);
+  return batch.End() && ok;
 }
 
-void Database::AfterDelete(const EquipSetRec& gone) {
-  DeferredIndexSaving deferred(m_index);
-  deferred.Touch(m_reports);
-  deferred.Touch(m_logEntries);
-  deferred.Touch(m_stations);
-  Unlink(*this, &ReceptionReportRec::equipSetId, &ReceptionReportRec::equipSet, gone.equipSetId);
-  Unlink(*this, &LogEntryRec::equipSetId, &LogEntryRec::equipSet, gone.equipSetId);
-  DropFromStationLists(*this, &StationRec::equipSets, gone.equipSetId);
+bool Database::Unlink(const EquipSetRec& gone) {
+  CascadeBatch batch;
+  batch.Touch(m_reports);
+  batch.Touch(m_logEntries);
+  batch.Touch(m_stations);
+  const bool ok =
+      UnlinkCopies(*this, &ReceptionReportRec::equipSetId, &ReceptionReportRec::equipSet,
+                   gone.equipSetId) &&
+      UnlinkCopies(*this, &LogEntryRec::equipSetId, &LogEntryRec::equipSet, gone.equipSetId) &&
+      DropFromStationLists(*this, &StationRec::equipSets, gone.equipSetId);
+  return batch.End() && ok;
 }
 
-void Database::AfterUpdate(const EquipmentRec& before, const EquipmentRec& after) {
-  if (before.name == after.name) return;
-  DeferredIndexSaving deferred(m_index);
-  deferred.Touch(m_equipSets);
-  RewriteSetSlots(*this, after.equipId, after.name, false);
+bool Database::Relabel(const EquipmentRec& now) {
+  CascadeBatch batch;
+  batch.Touch(m_equipSets);
+  const bool ok = RewriteSetSlots(*this, now.equipId, now.name, false);
+  return batch.End() && ok;
 }
 
-void Database::AfterDelete(const EquipmentRec& gone) {
-  DeferredIndexSaving deferred(m_index);
-  deferred.Touch(m_equipSets);
-  RewriteSetSlots(*this, gone.equipId, std::string(kNoneText), true);
+bool Database::Unlink(const EquipmentRec& gone) {
+  CascadeBatch batch;
+  batch.Touch(m_equipSets);
+  const bool ok = RewriteSetSlots(*this, gone.equipId, std::string(kNoneText), true);
+  return batch.End() && ok;
 }
 
-void Database::AfterUpdate(const StationRec& before, const StationRec& after) {
-  if (CatalogueKey(before) == CatalogueKey(after)) return;
-  DeferredIndexSaving deferred(m_index);
-  deferred.Touch(m_reports);
-  const std::string label = StationLabel(after);
-  ForEachLive<ReceptionReportRec>(*this, [&](ReceptionReportRec& r) {
-    if (r.stationId != after.stationId) return false;
+bool Database::Relabel(const StationRec& now) {
+  CascadeBatch batch;
+  batch.Touch(m_reports);
+  const std::string label = StationLabel(now);
+  const bool ok = ForEachLive<ReceptionReportRec>(*this, [&](ReceptionReportRec& r) {
+    if (r.stationId != now.stationId) return false;
     r.station = label;
     return true;
   });
+  return batch.End() && ok;
 }
 
-void Database::AfterDelete(const StationRec& gone) {
-  // Report deletes write their index files themselves; each report goes through the store.
-  for (int32_t n = 1; n <= m_reports.SlotsUsed(); ++n) {
+bool Database::Unlink(const StationRec& gone) {
+  CascadeBatch batch;
+  batch.Touch(m_reports);
+  bool ok = true;
+  for (int32_t n = 1; n <= m_reports.SlotsUsed() && ok; ++n) {
     const ReceptionReportRec& r = m_reports.At(n);
     if (r.receptionId != 0 && r.stationId == gone.stationId)
-      Delete<ReceptionReportRec>(r.receptionId);
+      ok = Delete<ReceptionReportRec>(r.receptionId) == 0;
   }
+  return batch.End() && ok;
 }
 
 }  // namespace dk

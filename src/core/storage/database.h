@@ -47,9 +47,19 @@ class Database {
       return m_bands;
   }
 
-  // Opens or creates every main store in start-up order and stores the counts in the operator
-  // settings. Returns a message for each store that cannot be changed this run.
-  std::vector<std::string> OpenAll(bool refreshDates);
+  struct OpenReport {
+    // One message per store that cannot be changed this run.
+    std::vector<std::string> problems;
+    // One line per repair start-up made (a header recounted, lagging indexes rebuilt, an
+    // interrupted operation finished).
+    std::vector<std::string> repairs;
+  };
+  // Opens or creates every main store in start-up order. When the last run left the dirty
+  // marker, the kinds it names get their indexes rebuilt from the records and the operations it
+  // lists are finished. The counts, date ranges and defaults of the operator settings follow
+  // the records; everything that changed is flushed at the end, and nothing is written when
+  // nothing changed.
+  OpenReport OpenAll(bool refreshDates);
   // Closes the main stores (radio bands last, when the program ends).
   void CloseAll();
 
@@ -58,33 +68,31 @@ class Database {
   int Save(Instance which, Rec& rec);
   template <class Rec>
   int Delete(int32_t id);
+  // Empties the main store (an operation start-up finishes when interrupted). False when the
+  // store is read-only or the disk refused it; LastFailure() says why.
   template <class Rec>
-  void Empty() {
-    Of<Rec>().Empty();
-  }
+  bool Empty();
 
-  // Cascades run after a main-store update or delete (cascades.cpp).
-  void AfterUpdate(const LocationRec& before, const LocationRec& after);
-  void AfterUpdate(const NetworkRec& before, const NetworkRec& after);
-  void AfterUpdate(const EquipSetRec& before, const EquipSetRec& after);
-  void AfterUpdate(const EquipmentRec& before, const EquipmentRec& after);
-  void AfterUpdate(const StationRec& before, const StationRec& after);
-  void AfterUpdate(const ReceptionReportRec&, const ReceptionReportRec&) {}
-  void AfterUpdate(const LogEntryRec&, const LogEntryRec&) {}
-  void AfterUpdate(const RadioBandRec&, const RadioBandRec&) {}
-  void AfterDelete(const LocationRec& gone);
-  void AfterDelete(const NetworkRec&) {}
-  void AfterDelete(const EquipSetRec& gone);
-  void AfterDelete(const EquipmentRec& gone);
-  void AfterDelete(const StationRec& gone);
-  void AfterDelete(const ReceptionReportRec&) {}
-  void AfterDelete(const LogEntryRec&) {}
-  void AfterDelete(const RadioBandRec&) {}
+  // Cascades (cascades.cpp): what an update or delete of a main record carries into the records
+  // that copy or link it. Relabel gives every copy the record's current name; Unlink removes
+  // every link to an identifier that is no longer stored. Both can run again without harm,
+  // which is how start-up finishes one that was interrupted. False at the first failed write.
+  bool Relabel(const LocationRec& now);
+  bool Relabel(const NetworkRec& now);
+  bool Relabel(const EquipSetRec& now);
+  bool Relabel(const EquipmentRec& now);
+  bool Relabel(const StationRec& now);
+  bool Unlink(const LocationRec& gone);
+  bool Unlink(const EquipSetRec& gone);
+  bool Unlink(const EquipmentRec& gone);
+  bool Unlink(const StationRec& gone);
 
   // Writes what may lag behind the records (index files, Operator.txt) and removes the dirty
   // marker. True when everything is on disk; false with the reason in *error otherwise (the
   // marker then stays, so the next start-up repairs from the records).
   bool Flush(std::string* error = nullptr);
+  // True while something lags behind the records (a flush would write).
+  bool HasPendingWrites() const;
   // The last failed write or refused change in the operator's words, e.g. "The disk is full:
   // nothing was stored."; empty when none failed.
   const std::string& LastFailure() const { return m_lastFailure; }
@@ -99,6 +107,8 @@ class Database {
   ActivityLog& m_log;
   LineIndex& m_index;
   OperatorRec& m_op;
+  std::string m_lastFailure;
+  DirtyMarker m_marker;
   EntityStore<LocationRec> m_locations;
   EntityStore<NetworkRec> m_networks;
   EntityStore<EquipSetRec> m_equipSets;
@@ -107,7 +117,17 @@ class Database {
   EntityStore<ReceptionReportRec> m_reports;
   EntityStore<LogEntryRec> m_logEntries;
   EntityStore<RadioBandRec> m_bands;
-  std::string m_lastFailure;
+  // Operator.txt as last written or read, so that a flush writes it only when it changed.
+  OperatorRec m_opOnDisk;
+
+  template <class Rec>
+  bool CascadeAfterUpdate(const Rec& before, const Rec& after);
+  template <class Rec>
+  bool CascadeAfterDelete(const Rec& gone);
+  template <class Rec>
+  bool Find(int32_t id);
+  bool ResumeOperation(const std::string& line, std::string* done);
+  bool CascadeFailed();
 };
 
 }  // namespace dk

@@ -1,6 +1,8 @@
 #include "storage/entity_store.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <type_traits>
 
 #include "storage/record_layout.h"
@@ -13,31 +15,56 @@ constexpr uint8_t kTextKeys = 3;
 constexpr uint8_t kFlag3 = 1;
 }  // namespace
 
+std::string WriteFailureText(int err, std::string_view nothing) {
+  std::string why;
+  if (err == ENOSPC || err == EDQUOT)
+    why = "The disk is full";
+  else if (err == EROFS || err == EACCES || err == EPERM)
+    why = std::string("The data folder cannot be written (") + std::strerror(err) + ")";
+  else
+    why = std::string("The disk reported an error (") + std::strerror(err) + ")";
+  return why + ": " + std::string(nothing) + ".";
+}
+
 template <class Rec>
 EntityStore<Rec>::EntityStore(const std::filesystem::path& dataDir, ActivityLog& log,
-                              LineIndex& index, OperatorRec& op)
-    : m_dataDir(dataDir), m_log(log), m_index(index), m_op(op) {}
+                              LineIndex& index, OperatorRec& op, DirtyMarker& marker,
+                              std::string& failure)
+    : m_dataDir(dataDir),
+      m_log(log),
+      m_index(index),
+      m_op(op),
+      m_marker(marker),
+      m_failure(failure) {}
 
 template <class Rec>
 std::vector<TextIndexSpec<Rec>> EntityStore<Rec>::TextIndexesOf(Instance which) const {
   return which == Instance::kMain ? Kind::MainTextIndexes() : Kind::StagingTextIndexes();
 }
 
+// Index files and counts of the main instance may lag behind its records from here on, so the
+// marker must name the kind before the first record is written.
 template <class Rec>
-void EntityStore<Rec>::SaveOperator() {
-  if (m_operatorDeferred) {
-    m_operatorPending = true;
-    return;
-  }
-  SaveOperatorSettings(m_dataDir, m_op, m_log);
+bool EntityStore<Rec>::MarkMain() {
+  if (m_marker.Mark(Kind::kFile)) return true;
+  m_failure = WriteFailureText(m_marker.LastErrno(), "nothing was changed");
+  m_log.Warning("Cannot write the dirty marker: " + m_marker.LastError());
+  return false;
 }
 
 template <class Rec>
-void EntityStore<Rec>::DeferOperatorSaving(bool on) {
-  m_operatorDeferred = on;
-  if (on || !m_operatorPending) return;
-  m_operatorPending = false;
-  SaveOperator();
+int EntityStore<Rec>::Refuse(int code, const std::string& what) {
+  m_failure = what;
+  m_log.Warning(what);
+  return code;
+}
+
+template <class Rec>
+int EntityStore<Rec>::FailWrite(int code, RecordFile<Rec>& file, std::string_view nothing) {
+  m_failure = WriteFailureText(file.LastErrno(), nothing);
+  m_log.Warning("Cannot write " + file.FileName().string() + ": " + file.LastError() + "; " +
+                std::string(nothing) + ".");
+  return code;
 }
 
 template <class Rec>
@@ -49,57 +76,69 @@ void EntityStore<Rec>::SetCount() {
 // ---- opening and indexes -------------------------------------------------------------------
 
 template <class Rec>
-int EntityStore<Rec>::OpenMain() {
+int EntityStore<Rec>::OpenMain(bool rebuild) {
   const auto file = Path(Kind::kFile);
   std::error_code ec;
-  if (!std::filesystem::exists(file, ec)) {
+  if (!std::filesystem::exists(std::filesystem::symlink_status(file, ec))) {
     if (m_main.file.Create(file, m_log, Kind::kCapacity) != 0) return kOpenFailed;
     m_main.file.version = kRecordFileVersion;
+    if (!MarkMain()) return kOpenFailed;
     CreateIndexes(Instance::kMain);
     return -1;
   }
   const int result = m_main.file.Open(file, m_log, Kind::kCapacity);
   if (result < 0) return result;
-  m_main.idHandle = OpenOrRebuild(Kind::kIdIndex, kIntKeys, true);
+  // Repaired counts leave the index files behind the records.
+  rebuild = rebuild || !m_main.file.Repairs().empty();
+  m_main.idHandle = OpenOrRebuild(Kind::kIdIndex, kIntKeys, true, rebuild);
   for (const auto& keyedIndex : Kind::MainTextIndexes())
-    m_main.textHandles.push_back(OpenOrRebuild(keyedIndex.file, kTextKeys, keyedIndex.ascending));
+    m_main.textHandles.push_back(
+        OpenOrRebuild(keyedIndex.file, kTextKeys, keyedIndex.ascending, rebuild));
   return result;
 }
 
 // Opens an index and checks that it can serve this record file; an index that cannot is made
-// afresh from the records, so that a damaged index never hides or invents records.
+// afresh from the records, so that a damaged index never hides or invents records. A rebuilt
+// index is written by the next flush, under the marker.
 template <class Rec>
-int EntityStore<Rec>::OpenOrRebuild(std::string_view name, uint8_t keyKind, bool ascending) {
+int EntityStore<Rec>::OpenOrRebuild(std::string_view name, uint8_t keyKind, bool ascending,
+                                    bool rebuild) {
   const auto path = Path(name);
-  int h = m_index.Idx_Open(path);
-  bool sound = h >= 1 && h <= LineIndex::kMaxOpen;
-  if (sound) {
-    const int32_t n = m_index.EntryCount(h);
-    for (int32_t pos = 1; pos <= n && sound; ++pos) {
-      const int32_t rn = m_index.RecNoAt(h, pos);
-      sound = rn >= 1 && rn <= m_main.file.slotsUsed;
-    }
-    sound = sound && m_index.KeyKind(h) == keyKind;
-    if (!sound) {
+  if (!rebuild) {
+    const int h = m_index.Idx_Open(path);
+    bool sound = h >= 1 && h <= LineIndex::kMaxOpen;
+    if (sound) {
+      const int32_t n = m_index.EntryCount(h);
+      for (int32_t pos = 1; pos <= n && sound; ++pos) {
+        const int32_t rn = m_index.RecNoAt(h, pos);
+        sound = rn >= 1 && rn <= m_main.file.slotsUsed;
+      }
+      sound = sound && m_index.KeyKind(h) == keyKind;
+      if (sound) return h;
       m_log.Warning("Index " + path.string() + " points outside " + std::string(Kind::kFile) +
                     "; it is rebuilt from the records.");
       m_index.Idx_Close(h);
+    } else {
+      m_log.Warning("Index " + path.string() + " cannot be used; it is rebuilt from the records.");
     }
-  } else {
-    m_log.Warning("Index " + path.string() + " cannot be used; it is rebuilt from the records.");
   }
-  if (sound) return h;
-  h = m_index.Idx_Create(path, keyKind, ascending, false, kFlag3);
+  if (!MarkMain()) return 0;
   const bool deferred = m_index.DeferredSaving();
   m_index.SetDeferredSaving(true);
-  for (int32_t n = 1; n <= m_main.file.slotsUsed; ++n) {
-    const Rec& r = m_main.file.Entry(n);
-    if (Kind::Id(r) == 0) continue;
-    if (keyKind == kIntKeys) {
-      m_index.Idx_Insert_Int(h, Kind::Id(r), n);
-    } else {
-      for (const auto& keyedIndex : Kind::MainTextIndexes())
-        if (keyedIndex.file == name) m_index.Idx_Insert_Str(h, keyedIndex.key(r), n);
+  const int h = m_index.Idx_Create(path, keyKind, ascending, false, kFlag3);
+  if (keyKind == kIntKeys) {
+    std::vector<std::pair<int32_t, int32_t>> keys;
+    for (int32_t n = 1; n <= m_main.file.slotsUsed; ++n)
+      if (const int32_t id = Kind::Id(m_main.file.Entry(n)); id != 0) keys.emplace_back(id, n);
+    m_index.Idx_Load_Int(h, std::move(keys));
+  } else {
+    for (const auto& keyedIndex : Kind::MainTextIndexes()) {
+      if (keyedIndex.file != name) continue;
+      std::vector<std::pair<std::string, int32_t>> keys;
+      for (int32_t n = 1; n <= m_main.file.slotsUsed; ++n)
+        if (const Rec& r = m_main.file.Entry(n); Kind::Id(r) != 0)
+          keys.emplace_back(keyedIndex.key(r), n);
+      m_index.Idx_Load_Str(h, keys);
     }
   }
   m_index.SetDeferredSaving(deferred);
@@ -122,38 +161,56 @@ void EntityStore<Rec>::CreateIndexes(Instance which) {
         m_index.Idx_Create(Path(keyedIndex.file), kTextKeys, keyedIndex.ascending, false, kFlag3));
 }
 
+// Fills the freshly created indexes of the instance from its live records, one sort per index.
 template <class Rec>
-void EntityStore<Rec>::FillIndexes(Instance which) {
+bool EntityStore<Rec>::FillIndexes(Instance which) {
   Part& part = Of(which);
   const auto keyed = TextIndexesOf(which);
+  std::vector<std::pair<int32_t, int32_t>> ids, oldIds;
+  std::vector<std::vector<std::pair<std::string, int32_t>>> texts(keyed.size());
   for (int32_t n = 1; n <= part.file.slotsUsed; ++n) {
     const Rec& r = part.file.Entry(n);
     if (Kind::Id(r) == 0) continue;
-    m_index.Idx_Insert_Int(part.idHandle, Kind::Id(r), n);
-    if (which == Instance::kStaging) m_index.Idx_Insert_Int(part.oldIdHandle, r.oldId, n);
-    for (size_t i = 0; i < keyed.size(); ++i)
-      m_index.Idx_Insert_Str(part.textHandles[i], keyed[i].key(r), n);
+    ids.emplace_back(Kind::Id(r), n);
+    if (which == Instance::kStaging) oldIds.emplace_back(r.oldId, n);
+    for (size_t i = 0; i < keyed.size(); ++i) texts[i].emplace_back(keyed[i].key(r), n);
   }
+  bool ok = m_index.Idx_Load_Int(part.idHandle, std::move(ids)) == 0;
+  if (which == Instance::kStaging)
+    ok = m_index.Idx_Load_Int(part.oldIdHandle, std::move(oldIds)) == 0 && ok;
+  for (size_t i = 0; i < keyed.size(); ++i)
+    ok = m_index.Idx_Load_Str(part.textHandles[i], texts[i]) == 0 && ok;
+  return ok;
 }
 
 template <class Rec>
-void EntityStore<Rec>::RebuildIndexes() {
-  if (m_main.file.ReadOnly() || !m_main.file.IsOpen()) return;
+bool EntityStore<Rec>::RebuildIndexes() {
+  if (m_main.file.ReadOnly() || !m_main.file.IsOpen()) return false;
+  if (!MarkMain()) return false;
   CloseIndexes(m_main);
   const bool deferred = m_index.DeferredSaving();
   m_index.SetDeferredSaving(true);
   CreateIndexes(Instance::kMain);
   FillIndexes(Instance::kMain);
   m_index.SetDeferredSaving(deferred);
-  SaveIndexes(Instance::kMain);
+  return SaveIndexes(Instance::kMain);
 }
 
 template <class Rec>
-void EntityStore<Rec>::SaveIndexes(Instance which) {
+bool EntityStore<Rec>::SaveIndexes(Instance which) {
   Part& part = Of(which);
+  bool ok = true;
   for (int h : {part.idHandle, part.oldIdHandle})
-    if (h > 0) m_index.Idx_Save(h);
-  for (int h : part.textHandles) m_index.Idx_Save(h);
+    if (h > 0) ok = m_index.Idx_Save(h) && ok;
+  for (int h : part.textHandles) ok = m_index.Idx_Save(h) && ok;
+  return ok;
+}
+
+template <class Rec>
+bool EntityStore<Rec>::EndBatch() {
+  if (m_main.file.EndBatch()) return true;
+  FailWrite(0, m_main.file, "the change was not stored whole");
+  return false;
 }
 
 template <class Rec>
@@ -191,24 +248,29 @@ template <class Rec>
 int EntityStore<Rec>::Save(Instance which, Rec& rec, Rec* before, bool* updated) {
   Part& part = Of(which);
   if (updated) *updated = false;
-  if (!part.file.IsOpen() || part.file.ReadOnly()) {
-    m_log.Warning("The " + std::string(Kind::kName) + " file " + part.file.FileName().string() +
-                  " cannot be changed; the record was not saved.");
-    return kSaveRefusedReadOnly;
-  }
+  if (!part.file.IsOpen() || part.file.ReadOnly())
+    return Refuse(kSaveRefusedReadOnly, "The " + std::string(Kind::kName) + " file " +
+                                            part.file.FileName().string() +
+                                            " cannot be changed; the record was not saved.");
+  if (which == Instance::kMain && !MarkMain()) return kSaveFailedWrite;
   // The table, the index keys and the file must all hold the text as the file can keep it.
   CutTexts(rec);
-  WidenDateRange(rec);
   const int32_t id = Kind::Id(rec);
   const int found = id > 0 ? m_index.Idx_Find_Int(part.idHandle, id) : -1;
   if (found >= 1 && found <= part.file.slotsUsed) {
-    if (updated) *updated = true;
-    return Update(which, rec, found, before);
+    const int result = Update(which, rec, found, before);
+    if (result == 0) {
+      if (updated) *updated = true;
+      WidenDateRange(rec);
+    }
+    return result;
   }
   if constexpr (std::is_same_v<Rec, LocationRec>) {
     if (id != 0) m_log.Warning("Could not find record with LocId " + std::to_string(id));
   }
-  return Insert(which, rec);
+  const int result = Insert(which, rec);
+  if (result > 0) WidenDateRange(rec);
+  return result;
 }
 
 template <class Rec>
@@ -221,6 +283,8 @@ bool EntityStore<Rec>::IndexesHaveRoom(Instance which) const {
   return true;
 }
 
+// The record goes to disk before the header that counts it, and both before the indexes learn
+// of it: a failed write leaves the store as it was.
 template <class Rec>
 int EntityStore<Rec>::Insert(Instance which, Rec& rec) {
   Part& part = Of(which);
@@ -228,28 +292,34 @@ int EntityStore<Rec>::Insert(Instance which, Rec& rec) {
   const int32_t given = Kind::Id(rec);
   const int32_t newId = given <= 0 ? file.highestId + 1 : given;
   const std::string what = "The " + std::string(Kind::kName) + " store ";
-  if (file.slotsUsed >= std::min(Kind::kCapacity, kMaxSlots) || newId > kMaxIdentifier) {
-    m_log.Warning(what + "is full (" + std::to_string(file.slotsUsed) + " slots, highest " +
-                  "identifier " + std::to_string(file.highestId) + "); the record was not saved.");
-    return kSaveRefusedFull;
-  }
-  if (!IndexesHaveRoom(which)) {
-    m_log.Warning(what + "has a full index; the record was not saved.");
-    return kSaveRefusedIndex;
-  }
+  if (file.slotsUsed >= std::min(Kind::kCapacity, kMaxSlots) || file.recordCount >= kMaxSlots ||
+      newId > kMaxIdentifier)
+    return Refuse(kSaveRefusedFull, what + "is full (" + std::to_string(file.slotsUsed) +
+                                        " slots, highest identifier " +
+                                        std::to_string(file.highestId) +
+                                        "); the record was not saved.");
+  if (!IndexesHaveRoom(which))
+    return Refuse(kSaveRefusedIndex, what + "has a full index; the record was not saved.");
+  const int32_t highestBefore = file.highestId;
   Kind::Id(rec) = newId;
   file.highestId = std::max(file.highestId, newId);
   ++file.recordCount;
   const int32_t rn = file.AppendSlot(rec);
   rec.recNo = rn;
-  file.WriteHeader();
+  if (file.WriteRecord(rn, rec) != 0 || !file.WriteHeader()) {
+    file.DropLastSlot();
+    --file.recordCount;
+    file.highestId = highestBefore;
+    Kind::Id(rec) = given;
+    rec.recNo = 0;
+    return FailWrite(kSaveFailedWrite, file, "nothing was stored");
+  }
   m_index.Idx_Insert_Int(part.idHandle, newId, rn);
   if (which == Instance::kStaging) m_index.Idx_Insert_Int(part.oldIdHandle, rec.oldId, rn);
   const auto keyed = TextIndexesOf(which);
   for (size_t i = 0; i < keyed.size(); ++i)
     m_index.Idx_Insert_Str(part.textHandles[i], keyed[i].key(rec), rn);
   if (which == Instance::kMain) AfterMainInsert(rec);
-  file.WriteRecord(rn, rec);
   return rn;
 }
 
@@ -259,6 +329,11 @@ int EntityStore<Rec>::Update(Instance which, Rec& rec, int32_t recNo, Rec* befor
   // The slot the Id index names is the one updated, whatever record number the caller carried.
   rec.recNo = recNo;
   const Rec old = part.file.Entry(recNo);
+  part.file.Entry(recNo) = rec;
+  if (part.file.WriteRecord(recNo, rec) != 0) {
+    part.file.Entry(recNo) = old;
+    return FailWrite(kSaveFailedWrite, part.file, "nothing was stored");
+  }
   const auto keyed = TextIndexesOf(which);
   for (size_t i = 0; i < keyed.size(); ++i) {
     const std::string oldKey = keyed[i].key(old);
@@ -269,8 +344,6 @@ int EntityStore<Rec>::Update(Instance which, Rec& rec, int32_t recNo, Rec* befor
     m_index.Idx_Delete_Int(part.oldIdHandle, old.oldId, recNo);
     m_index.Idx_Insert_Int(part.oldIdHandle, rec.oldId, recNo);
   }
-  part.file.Entry(recNo) = rec;
-  part.file.WriteRecord(recNo, rec);
   if (before) *before = old;
   return 0;
 }
@@ -283,16 +356,13 @@ void EntityStore<Rec>::AfterMainInsert(const Rec& rec) {
   } else if constexpr (std::is_same_v<Rec, EquipSetRec>) {
     if (m_op.defaultEquipSetId == 0) m_op.defaultEquipSetId = static_cast<uint16_t>(rec.equipSetId);
   }
-  SaveOperator();
 }
 
 template <class Rec>
 void EntityStore<Rec>::WidenDateRange(const Rec& rec) {
   auto widen = [&](const std::string& d, std::string& first, std::string& latest) {
-    bool changed = false;
-    if (first.empty() || d < first) first = d, changed = true;
-    if (latest.empty() || d > latest) latest = d, changed = true;
-    if (changed) SaveOperator();
+    if (first.empty() || d < first) first = d;
+    if (latest.empty() || d > latest) latest = d;
   };
   if constexpr (std::is_same_v<Rec, ReceptionReportRec>) {
     widen(rec.date, m_op.firstRRDate, m_op.latestRRDate);
@@ -304,7 +374,6 @@ void EntityStore<Rec>::WidenDateRange(const Rec& rec) {
 template <class Rec>
 void EntityStore<Rec>::RefreshDateRange() {
   if constexpr (std::is_same_v<Rec, ReceptionReportRec> || std::is_same_v<Rec, LogEntryRec>) {
-    const OperatorRec saved = m_op;
     for (int32_t n = 1; n <= m_main.file.slotsUsed; ++n) {
       const Rec& r = m_main.file.Entry(n);
       if (Kind::Id(r) == 0) continue;
@@ -320,7 +389,6 @@ void EntityStore<Rec>::RefreshDateRange() {
       if (first.empty() || d <= first) first = d;
       if (latest.empty() || d >= latest) latest = d;
     }
-    SaveOperator();
   }
 }
 
@@ -329,11 +397,9 @@ void EntityStore<Rec>::RefreshDateRange() {
 template <class Rec>
 int EntityStore<Rec>::Delete(int32_t id, Rec* deleted) {
   RecordFile<Rec>& file = m_main.file;
-  if (!file.IsOpen() || file.ReadOnly()) {
-    m_log.Warning("The " + std::string(Kind::kName) + " file " + file.FileName().string() +
-                  " cannot be changed; nothing was deleted.");
-    return 255;
-  }
+  if (!file.IsOpen() || file.ReadOnly())
+    return Refuse(255, "The " + std::string(Kind::kName) + " file " + file.FileName().string() +
+                           " cannot be changed; nothing was deleted.");
   if constexpr (std::is_same_v<Rec, ReceptionReportRec>) {
     if (file.recordCount <= 0) return 254;
   }
@@ -343,18 +409,23 @@ int EntityStore<Rec>::Delete(int32_t id, Rec* deleted) {
       m_log.Warning("Warning: RecNo is out of range (" + std::to_string(rn) + ")");
     return 255;
   }
+  if (!MarkMain()) return kDeleteFailedWrite;
   const Rec old = file.Entry(rn);
   Kind::Id(file.Entry(rn)) = 0;
-  file.WriteTableEntry(rn);
+  --file.recordCount;
+  // The slot first: a header that still counts it is recounted from the slots at start-up.
+  if (file.WriteTableEntry(rn) != 0 || !file.WriteHeader()) {
+    file.Entry(rn) = old;
+    ++file.recordCount;
+    (void)file.WriteTableEntry(rn);
+    return FailWrite(kDeleteFailedWrite, file, "nothing was deleted");
+  }
   m_index.Idx_Delete_Int(m_main.idHandle, id, rn);
   const auto keyed = Kind::MainTextIndexes();
   for (size_t i = 0; i < keyed.size(); ++i)
     m_index.Idx_Delete_Str(m_main.textHandles[i], keyed[i].key(old), rn);
-  --file.recordCount;
-  file.WriteHeader();
   SetCount();
   AfterMainDelete(id);
-  SaveOperator();
   if (deleted) *deleted = old;
   return 0;
 }
@@ -375,13 +446,21 @@ void EntityStore<Rec>::AfterMainDelete(int32_t id) {
 }
 
 template <class Rec>
-void EntityStore<Rec>::Empty() {
-  if (m_main.file.ReadOnly() || !m_main.file.IsOpen()) return;
-  m_main.file.Empty();
+bool EntityStore<Rec>::Empty() {
+  if (m_main.file.ReadOnly() || !m_main.file.IsOpen()) {
+    Refuse(0, "The " + std::string(Kind::kName) + " file " + m_main.file.FileName().string() +
+                  " cannot be changed; nothing was deleted.");
+    return false;
+  }
+  if (!MarkMain()) return false;
+  if (!m_main.file.Empty()) {
+    FailWrite(0, m_main.file, "the records were not all deleted");
+    return false;
+  }
   for (int h : {m_main.idHandle}) m_index.Idx_Clear(h);
   for (int h : m_main.textHandles) m_index.Idx_Clear(h);
   SetCount();
-  SaveOperator();
+  return true;
 }
 
 template <class Rec>

@@ -11,6 +11,7 @@
 
 #include "foundation/activity_log.h"
 #include "settings/operator_settings.h"
+#include "storage/dirty_marker.h"
 #include "storage/line_index.h"
 #include "storage/record_file.h"
 #include "storage/store_kinds.h"
@@ -34,15 +35,18 @@ class EntityStore {
  public:
   using Kind = StoreKind<Rec>;
 
+  // failure receives the operator's sentence for every refused or failed change.
   EntityStore(const std::filesystem::path& dataDir, ActivityLog& log, LineIndex& index,
-              OperatorRec& op);
+              OperatorRec& op, DirtyMarker& marker, std::string& failure);
   EntityStore(const EntityStore&) = delete;
   EntityStore& operator=(const EntityStore&) = delete;
 
   // Start-up open of the main instance: opens the file (loading every slot) or creates it.
   // Returns recordCount, -1 for a file just created, kOpenOtherVersion or kOpenFailed. Indexes
-  // that are missing or damaged are rebuilt from the records with a WARNING.
-  int OpenMain();
+  // that are missing or damaged, or all of them when rebuild is set (the kind lagged when the
+  // program last stopped), are rebuilt from the records under the dirty marker and written by
+  // the next flush.
+  int OpenMain(bool rebuild = false);
   // Creates the staging instance afresh (files emptied). 0 or kOpenFailed.
   int CreateStaging();
   void Close(Instance which);
@@ -53,18 +57,26 @@ class EntityStore {
   // version as it was.
   int Save(Instance which, Rec& rec, Rec* before = nullptr, bool* updated = nullptr);
   // Deletes the main record with this identifier. 0; 255 when not stored (or read-only); 254 for
-  // reception reports when the store holds none. deleted gets the record as it was.
+  // reception reports when the store holds none; kDeleteFailedWrite when the disk refused it
+  // (the record stays). deleted gets the record as it was.
   int Delete(int32_t id, Rec* deleted = nullptr);
-  // Empties the main instance; its count becomes 0. highestId and the defaults stay.
-  void Empty();
+  // Empties the main instance; its count becomes 0. highestId and the defaults stay. False when
+  // the store is read-only or the disk refused it.
+  bool Empty();
   // First staging record (slots 1..recordCount) whose key equals text: record number; -1 when
   // the staging store is empty; -2 when none matches.
   int FindStaged(std::string_view text, std::string (*key)(const Rec&)) const;
 
-  // Rebuilds every index of the main instance from its live records.
-  void RebuildIndexes();
-  // Writes every index of the instance (after deferred saving).
-  void SaveIndexes(Instance which);
+  // Rebuilds every index of the main instance from its live records (one sort per index). The
+  // kind is marked dirty first; the files are written by the next flush, or at once when
+  // saving is not deferred. False when the marker or a file could not be written.
+  bool RebuildIndexes();
+  // Writes every index of the instance (after deferred saving). False when a write failed.
+  bool SaveIndexes(Instance which);
+  // Bulk work on the main instance: record writes between these two are written in contiguous
+  // runs by EndBatch (see RecordFile). False when a write failed.
+  void BeginBatch() { m_main.file.BeginBatch(); }
+  bool EndBatch();
 
   RecordFile<Rec>& File(Instance which) { return Of(which).file; }
   const RecordFile<Rec>& File(Instance which) const { return Of(which).file; }
@@ -80,10 +92,9 @@ class EntityStore {
   int32_t SlotsUsed() const { return m_main.file.slotsUsed; }
   int32_t RecordCount() const { return m_main.file.recordCount; }
 
-  // While on, changes to the operator settings (counts, defaults, date ranges) are kept in memory
-  // and "Operator.txt" is written once when it is turned off: a bulk insert (an import's Done)
-  // would otherwise rewrite the file after every record.
-  void DeferOperatorSaving(bool on);
+  // Changes to the operator settings (counts, defaults, date ranges) stay in memory until the
+  // Database flushes; kept for callers that still bracket bulk work with it.
+  void DeferOperatorSaving(bool) {}
 
   // The start-up date refresh of reception reports and log entries.
   void RefreshDateRange();
@@ -99,9 +110,12 @@ class EntityStore {
   const Part& Of(Instance which) const { return which == Instance::kMain ? m_main : m_staging; }
   std::vector<TextIndexSpec<Rec>> TextIndexesOf(Instance which) const;
   std::filesystem::path Path(std::string_view name) const { return m_dataDir / name; }
-  int OpenOrRebuild(std::string_view name, uint8_t keyKind, bool ascending);
+  int OpenOrRebuild(std::string_view name, uint8_t keyKind, bool ascending, bool rebuild);
   void CreateIndexes(Instance which);
-  void FillIndexes(Instance which);
+  bool FillIndexes(Instance which);
+  bool MarkMain();
+  int Refuse(int code, const std::string& what);
+  int FailWrite(int code, RecordFile<Rec>& file, std::string_view nothing);
   void CloseIndexes(Part& part);
   int Insert(Instance which, Rec& rec);
   int Update(Instance which, Rec& rec, int32_t recNo, Rec* before);
@@ -109,17 +123,20 @@ class EntityStore {
   void WidenDateRange(const Rec& rec);
   void AfterMainInsert(const Rec& rec);
   void AfterMainDelete(int32_t id);
-  void SaveOperator();
   void SetCount();
 
   std::filesystem::path m_dataDir;
   ActivityLog& m_log;
   LineIndex& m_index;
   OperatorRec& m_op;
+  DirtyMarker& m_marker;
+  std::string& m_failure;
   Part m_main;
   Part m_staging;
-  bool m_operatorDeferred = false;
-  bool m_operatorPending = false;
 };
+
+// The operator's sentence for a write the disk refused with errno err, ending in `nothing`
+// ("nothing was stored"): "The disk is full: nothing was stored."
+std::string WriteFailureText(int err, std::string_view nothing);
 
 }  // namespace dk

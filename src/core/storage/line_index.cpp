@@ -151,6 +151,8 @@ struct LineIndex::RootNodeType {
   std::vector<RealEntry> reals;
   std::vector<StrEntry> strs;
   std::filesystem::path fileName;
+  // Changed since its file was last written (saving deferred, or the write failed).
+  bool dirty = false;
 
   size_t Count() const {
     switch (KeyKind) {
@@ -257,15 +259,39 @@ std::string LineIndex::Parse(std::string_view bytes, RootNodeType& node, size_t*
   return {};
 }
 
-void LineIndex::WriteNode(const RootNodeType& node) {
+bool LineIndex::WriteNode(RootNodeType& node) {
   std::string error;
-  if (!WriteFileAtomically(node.fileName, Serialize(node), &error))
+  if (!WriteFileAtomically(node.fileName, Serialize(node), &error)) {
     m_log.Warning("Line_Index.Idx_Save(): could not write index file " + node.fileName.string() +
                   ": " + error);
+    m_lastError = error;
+    node.dirty = true;
+    return false;
+  }
+  node.dirty = false;
+  return true;
 }
 
-void LineIndex::SaveNode(const RootNodeType& node) {
-  if (!m_deferredSaving) WriteNode(node);
+bool LineIndex::SaveNode(RootNodeType& node) {
+  if (!m_deferredSaving) return WriteNode(node);
+  node.dirty = true;
+  return true;
+}
+
+bool LineIndex::SaveDirty(std::string* error) {
+  for (auto& slot : m_slots) {
+    if (!slot || !slot->dirty) continue;
+    if (!WriteNode(*slot)) {
+      if (error) *error = m_lastError;
+      return false;
+    }
+  }
+  return true;
+}
+
+bool LineIndex::HasDirty() const {
+  return std::any_of(m_slots.begin(), m_slots.end(),
+                     [](const auto& slot) { return slot && slot->dirty; });
 }
 
 // ---- Slots ----------------------------------------------------------------------------------
@@ -301,7 +327,7 @@ int LineIndex::Idx_Create(const std::filesystem::path& file, uint8_t keyKind, bo
   node->Unique = unique ? 1 : 0;
   node->Flag3 = flag3;
   node->fileName = file;
-  WriteNode(*node);
+  SaveNode(*node);
   return Install(slot, std::move(node));
 }
 
@@ -334,8 +360,48 @@ int LineIndex::Idx_Open(const std::filesystem::path& file) {
   return Install(slot, std::move(node));
 }
 
-void LineIndex::Idx_Save(int h) {
-  if (const RootNodeType* node = Node(h)) SaveNode(*node);
+bool LineIndex::Idx_Save(int h) {
+  RootNodeType* node = Node(h);
+  return node == nullptr || SaveNode(*node);
+}
+
+int LineIndex::Idx_Load_Int(int h, std::vector<std::pair<int32_t, int32_t>> keysAndRecNos) {
+  RootNodeType* node = NodeOfKind(h, fmt::kKeyKindInt);
+  if (node == nullptr) return fmt::kBadHandle;
+  if (keysAndRecNos.size() > static_cast<size_t>(kCapacity)) return fmt::kInsertFull;
+  const bool ascending = node->Ascending != 0;
+  std::stable_sort(keysAndRecNos.begin(), keysAndRecNos.end(), [ascending](auto& a, auto& b) {
+    return ascending ? a.first < b.first : a.first > b.first;
+  });
+  node->ints.clear();
+  node->ints.reserve(keysAndRecNos.size());
+  for (const auto& [key, recNo] : keysAndRecNos) node->ints.push_back({recNo, key});
+  SaveNode(*node);
+  return fmt::kOk;
+}
+
+int LineIndex::Idx_Load_Str(int h,
+                            const std::vector<std::pair<std::string, int32_t>>& keysAndRecNos) {
+  RootNodeType* node = NodeOfKind(h, fmt::kKeyKindText);
+  if (node == nullptr) return fmt::kBadHandle;
+  if (keysAndRecNos.size() > static_cast<size_t>(kCapacity)) return fmt::kInsertFull;
+  // Inserting one by one compares a new whole key with the stored cut keys, which orders it
+  // exactly as its own cut form does; a stable sort of the cut keys gives the same entries.
+  std::vector<StrEntry> entries;
+  entries.reserve(keysAndRecNos.size());
+  for (const auto& [key, recNo] : keysAndRecNos) {
+    if (key == fmt::kEmptyTerm) m_log.Warning("Empty term");
+    entries.push_back({recNo, FixedKey(key)});
+  }
+  const bool ascending = node->Ascending != 0;
+  std::stable_sort(entries.begin(), entries.end(),
+                   [ascending](const StrEntry& a, const StrEntry& b) {
+                     const int c = CompareKeys(a.key, b.key);
+                     return ascending ? c < 0 : c > 0;
+                   });
+  node->strs = std::move(entries);
+  SaveNode(*node);
+  return fmt::kOk;
 }
 
 void LineIndex::Idx_Close(int h) {
@@ -397,7 +463,7 @@ int LineIndex::Idx_Delete_Int(int h, int32_t key, int32_t recNo) {
       m_log.Debug("DP = " + std::to_string(pos) + "; EntryCnt = " + std::to_string(count));
       if (pos < count) m_log.Debug("Shifting stuff down.");
       node->ints.erase(node->ints.begin() + (pos - 1));
-      WriteNode(*node);  // a delete is saved even while saving is deferred
+      SaveNode(*node);
       result = fmt::kOk;
     }
   }
@@ -411,7 +477,7 @@ int LineIndex::Idx_Delete_Str(int h, std::string_view key, int32_t recNo) {
   const int32_t pos = node->strs.empty() ? 0 : LocateStr(*node, key, &recNo);
   if (pos == 0) return fmt::kDeleteNotFound;
   node->strs.erase(node->strs.begin() + (pos - 1));
-  WriteNode(*node);  // a delete is saved even while saving is deferred
+  SaveNode(*node);
   return fmt::kOk;
 }
 

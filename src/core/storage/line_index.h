@@ -17,6 +17,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "foundation/activity_log.h"
 #include "storage/index_file_format.h"
@@ -35,7 +37,8 @@ class LineIndex {
   ~LineIndex();
 
   // Creates an empty index in the lowest free slot and writes its file (emptying any file of
-  // that name; written even while saving is deferred, so the file always has its header).
+  // that name). While saving is deferred the file is only marked to be written, so that a
+  // rebuild never leaves an empty index where a full one stood.
   // Returns the handle; 255 when 50 are open (WARNING " IndexCnt exceeds maximum."), 254 when no
   // slot is free, 253 when keyKind is not 1, 2 or 3 (WARNING naming the file).
   int Idx_Create(const std::filesystem::path& file, uint8_t keyKind, bool ascending, bool unique,
@@ -46,9 +49,22 @@ class LineIndex {
   // bad key kind or key length (WARNING naming the file; nothing opened). Bytes after the last
   // entry and entries out of key order are noted with a WARNING but the index is opened.
   int Idx_Open(const std::filesystem::path& file);
-  // Rewrites the whole file (temp file + rename); nothing while saving is deferred. A failed
-  // write leaves the old file and writes a WARNING; callers get no result.
-  void Idx_Save(int h);
+  // Rewrites the whole file (temp file + rename); while saving is deferred the index is only
+  // marked to be written by SaveDirty. False when the write failed: the old file stays, a
+  // WARNING is written and the index stays marked.
+  bool Idx_Save(int h);
+  // Writes every open index marked since its last write. False at the first failure, with the
+  // reason in *error; the indexes not written stay marked.
+  bool SaveDirty(std::string* error = nullptr);
+  bool HasDirty() const;
+
+  // Replaces the entries of an open index of the matching key kind with these, placed in index
+  // order by one stable sort: equal keys keep the given order, so the result is the one that
+  // inserting them one by one gives, in a fraction of the time. Text keys are cut to 60
+  // characters. Saved as Idx_Save does. kBadHandle for a wrong handle or kind, kInsertFull
+  // beyond kCapacity entries (nothing changes).
+  int Idx_Load_Int(int h, std::vector<std::pair<int32_t, int32_t>> keysAndRecNos);
+  int Idx_Load_Str(int h, const std::vector<std::pair<std::string, int32_t>>& keysAndRecNos);
   // Frees the slot without saving. Handles that are not open are ignored.
   void Idx_Close(int h);
 
@@ -77,9 +93,9 @@ class LineIndex {
   // or the position lies outside, CurPos unchanged.
   int Idx_Goto(int h, int position);
 
-  // Removes the first entry with both key and record number and saves even while saving is
-  // deferred. Returns 0; 255 when empty or not found (nothing changes, nothing saved).
-  // Idx_Delete_Int writes its progress to the activity log.
+  // Removes the first entry with both key and record number and saves it as Idx_Save does. Returns
+  // 0; 255 when empty or not found (nothing changes, nothing saved). Idx_Delete_Int writes its
+  // progress to the activity log.
   int Idx_Delete_Int(int h, int32_t key, int32_t recNo);
   int Idx_Delete_Str(int h, std::string_view key, int32_t recNo);
   // Empties the index and saves it; CurPos stays.
@@ -118,8 +134,8 @@ class LineIndex {
   // The lowest free slot (1-based) after the "50 open" check; or the refusal code.
   int TakeSlot(std::string_view tooManyWarning);
   int Install(int slot, std::unique_ptr<RootNodeType> node);
-  void SaveNode(const RootNodeType& node);   // respects deferred saving
-  void WriteNode(const RootNodeType& node);  // always writes
+  bool SaveNode(RootNodeType& node);   // respects deferred saving
+  bool WriteNode(RootNodeType& node);  // always writes; clears the mark on success
   // 1-based position of the first entry with the key (and recNo when given), 0 when none; a hit
   // becomes CurPos.
   static int32_t LocateInt(RootNodeType& node, int32_t key, const int32_t* recNo);
@@ -135,6 +151,7 @@ class LineIndex {
   std::array<std::unique_ptr<RootNodeType>, kMaxOpen> m_slots;
   int m_openCount = 0;
   bool m_deferredSaving = false;
+  std::string m_lastError;
 };
 
 }  // namespace dk

@@ -4,11 +4,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <memory>
 
 #include "storage/record_layout.h"
 #include "storage/records.h"
+#include "storage/store_kinds.h"
 
 namespace dk {
 
@@ -26,15 +29,24 @@ int32_t GetInt16(const std::string& buf, size_t at) {
   return static_cast<int16_t>(u);
 }
 
-bool WriteAt(int fd, const std::string& bytes, int64_t offset) {
+// One positioned write of all the bytes; false with errno set when the disk refused any of them.
+bool WriteAt(int fd, const char* data, size_t size, int64_t offset) {
   size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::pwrite(fd, bytes.data() + done, bytes.size() - done,
+  while (done < size) {
+    const ssize_t n = ::pwrite(fd, data + done, size - done,
                                static_cast<off_t>(offset + static_cast<int64_t>(done)));
-    if (n <= 0) return false;
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (n == 0) errno = ENOSPC;
+      return false;
+    }
     done += static_cast<size_t>(n);
   }
   return true;
+}
+
+bool WriteAt(int fd, const std::string& bytes, int64_t offset) {
+  return WriteAt(fd, bytes.data(), bytes.size(), offset);
 }
 
 std::string ReadAt(int fd, size_t size, int64_t offset) {
@@ -43,6 +55,7 @@ std::string ReadAt(int fd, size_t size, int64_t offset) {
   while (done < size) {
     const ssize_t n = ::pread(fd, bytes.data() + done, size - done,
                               static_cast<off_t>(offset + static_cast<int64_t>(done)));
+    if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
     done += static_cast<size_t>(n);
   }
@@ -62,17 +75,24 @@ template <class Rec>
 int RecordFile<Rec>::Create(const std::filesystem::path& file, ActivityLog& log, size_t capacity) {
   Close();
   m_file = file;
-  m_fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0644);
+  m_fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (m_fd < 0) {
-    log.Warning("Cannot create " + file.string() + ": " + std::strerror(errno));
+    Failed(errno);
+    log.Warning("Cannot create " + file.string() + ": " + m_lastError);
     return kOpenFailed;
   }
   recordCount = slotsUsed = highestId = 0;
   version = kRecordFileVersion;
   m_readOnly = false;
+  m_problem.clear();
+  m_repairs.clear();
   m_table.clear();
   m_table.reserve(capacity);
-  WriteHeader();
+  if (!WriteHeader()) {
+    log.Warning("Cannot write the header of " + file.string() + ": " + m_lastError);
+    Close();
+    return kOpenFailed;
+  }
   return 0;
 }
 
@@ -80,59 +100,119 @@ template <class Rec>
 int RecordFile<Rec>::Open(const std::filesystem::path& file, ActivityLog& log, size_t capacity) {
   Close();
   m_file = file;
-  m_fd = ::open(file.c_str(), O_RDWR);
+  m_readOnly = false;
+  m_problem.clear();
+  m_repairs.clear();
+  recordCount = slotsUsed = highestId = 0;
+  version.clear();
+  // Non-blocking, so that a FIFO in a record file's place cannot hang the start.
+  m_fd = ::open(file.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
   if (m_fd < 0) {
-    log.Warning("Cannot open " + file.string() + ": " + std::strerror(errno));
+    Failed(errno);
+    m_problem = "cannot be opened: " + m_lastError;
+    log.Warning("Cannot open " + file.string() + ": " + m_lastError);
+    return kOpenFailed;
+  }
+  struct stat st {};
+  if (::fstat(m_fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(m_fd);
+    m_fd = -1;
+    m_problem = "is not a regular file";
+    log.Warning("Record file " + file.string() + " is not a regular file; it is left alone.");
     return kOpenFailed;
   }
   const std::string header = ReadAt(m_fd, kRecordHeaderSize, 0);
-  if (header.size() < kRecordHeaderSize) {
-    log.Warning("Record file " + file.string() +
-                " is shorter than its header; it is left as it is.");
-    m_readOnly = true;
-    return kOpenOtherVersion;
-  }
+  if (header.size() < kRecordHeaderSize) return OpenReadOnly(log, "is shorter than its header");
   ReadHeader(header);
-  if (version != kRecordFileVersion || slotsUsed < 0) {
-    log.Warning("Record file " + file.string() + " has version \"" + version +
-                "\"; it is left as it is and nothing of this kind can be changed.");
-    m_readOnly = true;
-    return kOpenOtherVersion;
-  }
+  if (version != kRecordFileVersion) return OpenReadOnly(log, "has version \"" + version + "\"");
+  if (recordCount < 0 || slotsUsed < 0 || highestId < 0)
+    return OpenReadOnly(log, "has a damaged header (record count " + std::to_string(recordCount) +
+                                 ", slots " + std::to_string(slotsUsed) + ", highest identifier " +
+                                 std::to_string(highestId) + ")");
+  const int64_t fileSize = static_cast<int64_t>(st.st_size);
+  const auto size = static_cast<int64_t>(RecordLayout<Rec>::kSize);
+  const int64_t whole = (fileSize - static_cast<int64_t>(kRecordHeaderSize)) / size;
+  if (whole < slotsUsed)
+    return OpenReadOnly(log, "has a header that counts " + std::to_string(slotsUsed) +
+                                 " slots but holds only " + std::to_string(whole));
+  if (whole > kMaxSlots)
+    return OpenReadOnly(log, "holds " + std::to_string(whole) + " slots, more than a store can (" +
+                                 std::to_string(kMaxSlots) + ")");
   m_table.clear();
   // The table is allocated whole once, so that inserts never move the records around.
-  m_table.reserve(std::max(capacity, static_cast<size_t>(slotsUsed)));
-  const size_t size = RecordLayout<Rec>::kSize;
-  const int32_t whole = LoadSlots(size);
-  if (whole < slotsUsed) {
-    log.Warning("Record file " + file.string() + " holds " + std::to_string(whole) + " of its " +
-                std::to_string(slotsUsed) + " slots; the missing slots read as deleted.");
-    for (int32_t n = whole + 1; n <= slotsUsed; ++n) {
-      Rec gone{};
-      gone.recNo = n;
-      m_table.push_back(gone);
-    }
+  m_table.reserve(std::max(capacity, static_cast<size_t>(whole)));
+  if (LoadSlots(static_cast<int32_t>(whole)) < whole) {
+    m_table.clear();
+    return OpenReadOnly(log, "cannot be read whole");
+  }
+  if (!RepairHeader(log, static_cast<int32_t>(whole), fileSize)) {
+    m_table.clear();
+    return OpenReadOnly(log, "cannot be repaired: " + m_lastError);
   }
   return recordCount;
 }
 
-// Reads every present slot with one read into a buffer that is not cleared first, and decodes
-// the table from it. Returns the number of whole slots present.
+// The store is left exactly as it is on disk and no change of this kind is possible this run.
 template <class Rec>
-int32_t RecordFile<Rec>::LoadSlots(size_t size) {
-  const int64_t fileSize = FileSize();
-  const int64_t present =
-      fileSize > static_cast<int64_t>(kRecordHeaderSize)
-          ? (fileSize - static_cast<int64_t>(kRecordHeaderSize)) / static_cast<int64_t>(size)
-          : 0;
-  const auto whole = static_cast<int32_t>(std::min<int64_t>(present, slotsUsed));
-  if (whole <= 0) return 0;
-  const size_t length = size * static_cast<size_t>(whole);
+int RecordFile<Rec>::OpenReadOnly(ActivityLog& log, std::string why) {
+  m_problem = std::move(why);
+  m_readOnly = true;
+  recordCount = slotsUsed = highestId = 0;
+  m_table.clear();
+  log.Warning("Record file " + m_file.string() + " " + m_problem +
+              "; it is left as it is and nothing of this kind can be changed.");
+  return kOpenOtherVersion;
+}
+
+// The safe repairs of a header that disagrees with its slots; see Open. The header is written
+// only when something was repaired.
+template <class Rec>
+bool RecordFile<Rec>::RepairHeader(ActivityLog& log, int32_t wholeSlots, int64_t fileSize) {
+  const auto size = static_cast<int64_t>(RecordLayout<Rec>::kSize);
+  const std::string name = m_file.filename().string();
+  if (wholeSlots > slotsUsed)
+    m_repairs.push_back(name + ": " + std::to_string(wholeSlots - slotsUsed) +
+                        " slot(s) written after the " + std::to_string(slotsUsed) +
+                        " the header counted were taken in");
+  slotsUsed = wholeSlots;
+  const int64_t tail = fileSize - static_cast<int64_t>(kRecordHeaderSize) - wholeSlots * size;
+  if (tail > 0)
+    m_repairs.push_back(name + ": a partial slot of " + std::to_string(tail) +
+                        " bytes at the end was cut off");
+  int32_t live = 0, highest = 0;
+  for (const Rec& r : m_table) {
+    const int32_t id = StoreKind<Rec>::Id(r);
+    if (id == 0) continue;
+    ++live;
+    highest = std::max(highest, id);
+  }
+  if (live != recordCount)
+    m_repairs.push_back(name + ": the header counted " + std::to_string(recordCount) +
+                        " records; " + std::to_string(live) + " slots are live");
+  recordCount = live;
+  if (highest > highestId)
+    m_repairs.push_back(name + ": the highest identifier was raised from " +
+                        std::to_string(highestId) + " to " + std::to_string(highest));
+  highestId = std::max(highestId, highest);
+  if (m_repairs.empty()) return true;
+  for (const auto& repair : m_repairs) log.Warning("Repaired " + repair + ".");
+  if (tail > 0 && ::ftruncate(m_fd, static_cast<off_t>(fileSize - tail)) != 0) return Failed(errno);
+  return WriteHeader();
+}
+
+// Reads the first `slots` slots with one read and decodes the table from it. Returns the number
+// of whole slots read.
+template <class Rec>
+int32_t RecordFile<Rec>::LoadSlots(int32_t slots) {
+  const size_t size = RecordLayout<Rec>::kSize;
+  if (slots <= 0) return 0;
+  const size_t length = size * static_cast<size_t>(slots);
   const auto buffer = std::make_unique_for_overwrite<char[]>(length);
   size_t done = 0;
   while (done < length) {
     const ssize_t n = ::pread(m_fd, buffer.get() + done, length - done,
                               static_cast<off_t>(kRecordHeaderSize + done));
+    if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
     done += static_cast<size_t>(n);
   }
@@ -169,32 +249,73 @@ Rec RecordFile<Rec>::ReadRecord(int32_t n) const {
 }
 
 template <class Rec>
-int RecordFile<Rec>::WriteRecord(int32_t n, const Rec& rec) {
-  if (n < 1 || n > slotsUsed || m_readOnly || m_fd < 0) return 255;
-  WriteAt(m_fd, EncodeRecord(rec), SlotOffset<Rec>(n));
-  return 0;
+bool RecordFile<Rec>::Failed(int err) {
+  m_lastErrno = err;
+  m_lastError = std::strerror(err);
+  return false;
 }
 
 template <class Rec>
-void RecordFile<Rec>::WriteHeader() {
-  if (m_readOnly || m_fd < 0) return;
+int RecordFile<Rec>::WriteRecord(int32_t n, const Rec& rec) {
+  if (n < 1 || n > slotsUsed || m_readOnly || m_fd < 0) return 255;
+  if (m_batching) {
+    m_batch.push_back(n);
+    return 0;
+  }
+  return WriteAt(m_fd, EncodeRecord(rec), SlotOffset<Rec>(n)) ? 0 : (Failed(errno), kWriteFailed);
+}
+
+template <class Rec>
+bool RecordFile<Rec>::WriteHeader() {
+  if (m_readOnly || m_fd < 0) return Failed(EROFS);
+  if (m_batching) return true;  // EndBatch writes it after the slots
   std::string h(kRecordHeaderSize, '\0');
   h[0] = static_cast<char>(kRecordFileVersion.size());
   std::memcpy(h.data() + 1, kRecordFileVersion.data(), kRecordFileVersion.size());
   PutInt16(h, 11, recordCount);
   PutInt16(h, 13, slotsUsed);
   PutInt16(h, 15, highestId);
-  WriteAt(m_fd, h, 0);
+  return WriteAt(m_fd, h, 0) || Failed(errno);
 }
 
 template <class Rec>
-void RecordFile<Rec>::Empty() {
-  if (m_readOnly || m_fd < 0) return;
+bool RecordFile<Rec>::EndBatch() {
+  m_batching = false;
+  std::vector<int32_t> slots;
+  slots.swap(m_batch);
+  if (m_readOnly || m_fd < 0) return slots.empty() || Failed(EROFS);
+  std::sort(slots.begin(), slots.end());
+  slots.erase(std::unique(slots.begin(), slots.end()), slots.end());
+  const size_t size = RecordLayout<Rec>::kSize;
+  std::string run;
+  for (size_t i = 0; i < slots.size();) {
+    size_t j = i + 1;
+    while (j < slots.size() && slots[j] == slots[j - 1] + 1) ++j;
+    run.clear();
+    run.reserve((j - i) * size);
+    for (size_t k = i; k < j; ++k) run += EncodeRecord(Entry(slots[k]));
+    if (!WriteAt(m_fd, run, SlotOffset<Rec>(slots[i]))) return Failed(errno);
+    i = j;
+  }
+  return WriteHeader();
+}
+
+template <class Rec>
+bool RecordFile<Rec>::Empty() {
+  if (m_readOnly || m_fd < 0) return Failed(EROFS);
+  const int32_t count = recordCount, used = slotsUsed;
   recordCount = 0;
   slotsUsed = 0;
+  // The header first: a crash before the cut leaves slots the header does not count, which
+  // start-up's repair (or the marked emptying) deals with; never a header counting lost slots.
+  if (!WriteHeader()) {
+    recordCount = count;
+    slotsUsed = used;
+    return false;
+  }
   m_table.clear();
-  WriteHeader();
-  if (::ftruncate(m_fd, static_cast<off_t>(kRecordHeaderSize)) != 0) return;
+  if (::ftruncate(m_fd, static_cast<off_t>(kRecordHeaderSize)) != 0) return Failed(errno);
+  return true;
 }
 
 template <class Rec>
@@ -203,6 +324,16 @@ int32_t RecordFile<Rec>::AppendSlot(const Rec& rec) {
   m_table.push_back(rec);
   m_table.back().recNo = slotsUsed;
   return slotsUsed;
+}
+
+template <class Rec>
+void RecordFile<Rec>::DropLastSlot() {
+  if (slotsUsed <= 0) return;
+  --slotsUsed;
+  m_table.pop_back();
+  // A record written before its header failed would be taken in at the next start.
+  if (!m_readOnly && m_fd >= 0)
+    (void)::ftruncate(m_fd, static_cast<off_t>(SlotOffset<Rec>(slotsUsed + 1)));
 }
 
 template <class Rec>

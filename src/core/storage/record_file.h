@@ -1,7 +1,8 @@
 #pragma once
 // A record file of one kind: a 17-byte header and fixed-length slots addressed by record number,
 // mirrored whole in an in-memory table while open. The file stays open from open to close and is
-// written through at once: one write per record and per header.
+// written through at once: a record is written before the header that counts it, so that a
+// header never counts a slot that is not on disk (docs/file-formats.md gives the argument).
 
 #include <cstdint>
 #include <filesystem>
@@ -21,8 +22,10 @@ inline constexpr int32_t kMaxSlots = 32767;
 inline constexpr int32_t kMaxIdentifier = 32767;
 
 // Results of RecordFile::Open besides the record count.
-inline constexpr int kOpenOtherVersion = -2;
+inline constexpr int kOpenOtherVersion = -2;  // another version, or a damaged header: read-only
 inline constexpr int kOpenFailed = -4;
+// WriteRecord result when the disk refused the write.
+inline constexpr int kWriteFailed = 252;
 
 template <class Rec>
 class RecordFile {
@@ -36,9 +39,17 @@ class RecordFile {
   // capacity records. 0, or kOpenFailed.
   int Create(const std::filesystem::path& file, ActivityLog& log, size_t capacity);
   // Opens an existing file and loads every slot into the table. recordCount, kOpenOtherVersion
-  // (nothing loaded, the file is never written) or kOpenFailed. A file shorter than its slots
-  // reads the missing slots as deleted, with one WARNING; nothing is truncated.
+  // or kOpenFailed. A file of another version, a header with a negative number, or a header
+  // that counts more slots than the file holds opens read-only with nothing loaded (counts 0)
+  // and is never written; Problem() says why. The safe disagreements are repaired from the
+  // slots with a WARNING each, and Repairs() lists them: whole slots after the counted ones (an
+  // append the header did not yet count) are taken in, a partial slot at the end is cut off,
+  // the record count is recounted from the live slots and the highest identifier raised to
+  // the highest live one. Nothing is written when header and slots agree. Files that are not
+  // regular files are refused (kOpenFailed) without blocking.
   int Open(const std::filesystem::path& file, ActivityLog& log, size_t capacity);
+  const std::string& Problem() const { return m_problem; }
+  const std::vector<std::string>& Repairs() const { return m_repairs; }
   bool IsOpen() const { return m_fd >= 0; }
   // True after an open found another version: the file must not be written.
   bool ReadOnly() const { return m_readOnly; }
@@ -46,18 +57,31 @@ class RecordFile {
 
   // The record at slot n read from the file (n in 1..slotsUsed).
   Rec ReadRecord(int32_t n) const;
-  // Writes rec at slot n. 255 when n is outside 1..slotsUsed or the file is read-only.
+  // Writes rec at slot n. 255 when n is outside 1..slotsUsed or the file is read-only;
+  // kWriteFailed when the disk refused it (LastError() says why). While a batch is open the
+  // slot is only noted and written by EndBatch.
   int WriteRecord(int32_t n, const Rec& rec);
   int WriteTableEntry(int32_t n) { return WriteRecord(n, Entry(n)); }
-  void WriteHeader();
-  // Zero counts (highestId stays), the file cut to its header.
-  void Empty();
+  // Writes the header from the counts. False when the disk refused it.
+  bool WriteHeader();
+  // Bulk work: between BeginBatch and EndBatch, WriteRecord notes slots from the table, and
+  // EndBatch writes them in contiguous runs (one write per run) and then the header. False when
+  // a write failed; the slots after it are not written.
+  void BeginBatch() { m_batching = true; }
+  bool EndBatch();
+  // Zero counts (highestId stays), the file cut to its header. False when the disk refused it.
+  bool Empty();
+  // The reason of the last failed write ("No space left on device"), and its errno.
+  const std::string& LastError() const { return m_lastError; }
+  int LastErrno() const { return m_lastErrno; }
 
   // Table entry of slot n (1-based); requires 1 <= n <= slotsUsed.
   Rec& Entry(int32_t n) { return m_table[static_cast<size_t>(n - 1)]; }
   const Rec& Entry(int32_t n) const { return m_table[static_cast<size_t>(n - 1)]; }
   // Appends a table entry for the next slot (slotsUsed + 1) and returns its record number.
   int32_t AppendSlot(const Rec& rec);
+  // Takes back the last appended table entry (after its write failed).
+  void DropLastSlot();
 
   int32_t recordCount = 0;
   int32_t slotsUsed = 0;
@@ -70,11 +94,20 @@ class RecordFile {
 
  private:
   void ReadHeader(const std::string& bytes);
-  int32_t LoadSlots(size_t slotSize);
+  int32_t LoadSlots(int32_t slots);
+  int OpenReadOnly(ActivityLog& log, std::string why);
+  bool RepairHeader(ActivityLog& log, int32_t wholeSlots, int64_t fileSize);
+  bool Failed(int err);
   std::filesystem::path m_file;
   int m_fd = -1;
   bool m_readOnly = false;
+  bool m_batching = false;
+  std::vector<int32_t> m_batch;
   std::vector<Rec> m_table;
+  std::string m_problem;
+  std::vector<std::string> m_repairs;
+  std::string m_lastError;
+  int m_lastErrno = 0;
 };
 
 }  // namespace dk

@@ -66,7 +66,7 @@ class ReindexTest : public StoreFixture {
     }
     db().Delete<RadioBandRec>(2);
   }
-  std::map<std::string, std::string> IndexFiles() const {
+  std::map<std::string, std::string> IndexFiles() {
     std::map<std::string, std::string> files;
     for (const auto& [name, bytes] : Snapshot())
       if (name.ends_with(".idx")) files[name] = bytes;
@@ -171,6 +171,7 @@ TEST_F(ReindexTest, OnlyTheNamedDatasetsAreRebuiltEachOnceInScreenOrder) {
   AddLocation("Home");
   AddStation(1010000, "CFRB");
   AddNetwork("Radio France", "RF");
+  Flush();
   std::filesystem::remove(Data("sIdxId.idx"));
   std::filesystem::remove(Data("lIdxId.idx"));
   std::filesystem::remove(Data("nIdxId.idx"));

@@ -140,20 +140,19 @@ TEST_F(EntityStoreTest, TheFirstLocationAndSetBecomeDefaultsAndDefaultsMoveOnDel
   EXPECT_EQ(op().defaultEquipSetId, 0);
 }
 
-TEST_F(EntityStoreTest, DeferredOperatorSavingWritesTheSettingsOnceAtTheEnd) {
+TEST_F(EntityStoreTest, OperatorSettingsAreWrittenByTheFlushNotByEverySave) {
   AddLocation("Home");
   const std::string before = Bytes("Operator.txt");
-  db().Locations().DeferOperatorSaving(true);
   AddLocation("Cabin");
   AddLocation("Camp");
   EXPECT_EQ(op().locationCount, 3);
-  EXPECT_EQ(Bytes("Operator.txt"), before);
-  db().Locations().DeferOperatorSaving(false);
-  const std::string after = Bytes("Operator.txt");
-  EXPECT_NE(after, before);
+  EXPECT_EQ(ReadBytes(Data("Operator.txt")), before);
+  EXPECT_TRUE(std::filesystem::exists(Data("dialkeeper.dirty")));
+  ASSERT_TRUE(db().Flush());
+  EXPECT_NE(ReadBytes(Data("Operator.txt")), before);
+  EXPECT_FALSE(std::filesystem::exists(Data("dialkeeper.dirty")));
   Restart();
   EXPECT_EQ(op().locationCount, 3);
-  EXPECT_EQ(Bytes("Operator.txt"), after);
 }
 
 TEST_F(EntityStoreTest, DatesWidenTheOperatorRangesOnEverySave) {

@@ -161,12 +161,18 @@ TEST_F(LineIndexTest, HandMadeFilesOpenWithTheirEntriesAndSaveUnchanged) {
   EXPECT_EQ(idx.Idx_Delete_Str(r, "", 4), 253);
 }
 
-TEST_F(LineIndexTest, CreateEmptiesAnExistingFileEvenWhileSavingIsDeferred) {
+TEST_F(LineIndexTest, CreateWhileDeferredLeavesTheOldFileUntilTheDirtyAreSaved) {
+  // A rebuild creates its indexes deferred: the old file stays until the full one replaces it.
   const auto file = dir / "x.idx";
-  test::WriteBytes(file, "\x01\x00\x00\x00\x01\x01\x00\x01\x05\x00\x00\x00\x09\x00\x00\x00"s);
+  const std::string old = "\x01\x00\x00\x00\x01\x01\x00\x01\x05\x00\x00\x00\x09\x00\x00\x00"s;
+  test::WriteBytes(file, old);
   idx.SetDeferredSaving(true);
   ASSERT_EQ(idx.Idx_Create(file, kText, true, false, 1), 1);
   EXPECT_EQ(idx.EntryCount(1), 0);
+  EXPECT_EQ(test::ReadBytes(file), old);
+  EXPECT_TRUE(idx.HasDirty());
+  ASSERT_TRUE(idx.SaveDirty());
+  EXPECT_FALSE(idx.HasDirty());
   EXPECT_EQ(test::ReadBytes(file), "\x00\x00\x00\x00\x03\x01\x00\x01"s);
 }
 
@@ -546,7 +552,7 @@ TEST_F(LineIndexTest, DeleteIntWritesItsProgressToTheLog) {
   EXPECT_EQ(log.ProcedureDepth(), 0);
 }
 
-TEST_F(LineIndexTest, DeferredSavingHoldsInsertsButNotDeletes) {
+TEST_F(LineIndexTest, DeferredSavingHoldsEveryChangeUntilTheDirtyAreSaved) {
   const auto file = dir / "def.idx";
   ASSERT_EQ(idx.Idx_Create(file, kInt, true, false, 1), 1);
   idx.Idx_Insert_Int(1, 1, 1);
@@ -559,6 +565,8 @@ TEST_F(LineIndexTest, DeferredSavingHoldsInsertsButNotDeletes) {
 
   EXPECT_EQ(idx.Idx_Delete_Int(1, 1, 1), 0);
   EXPECT_TRUE(idx.DeferredSaving());
+  EXPECT_EQ(test::ReadBytes(file), oneEntry);
+  ASSERT_TRUE(idx.SaveDirty());
   // clang-format off
   EXPECT_EQ(test::ReadBytes(file),
             "\x02\x00\x00\x00" "\x01\x01\x00\x01"
@@ -570,15 +578,19 @@ TEST_F(LineIndexTest, DeferredSavingHoldsInsertsButNotDeletes) {
   idx.SetDeferredSaving(false);
   idx.Idx_Save(1);
   EXPECT_EQ(test::ReadBytes(file), "\x00\x00\x00\x00\x01\x01\x00\x01"s);
+  EXPECT_FALSE(idx.HasDirty());
 }
 
-TEST_F(LineIndexTest, DeleteStrSavesEvenWhileDeferred) {
+TEST_F(LineIndexTest, DeleteStrIsHeldWhileDeferred) {
   const auto file = dir / "s.idx";
   ASSERT_EQ(idx.Idx_Create(file, kText, true, false, 1), 1);
+  const std::string empty = test::ReadBytes(file);
   idx.SetDeferredSaving(true);
   idx.Idx_Insert_Str(1, "a", 1);
   idx.Idx_Insert_Str(1, "b", 2);
   EXPECT_EQ(idx.Idx_Delete_Str(1, "a", 1), 0);
+  EXPECT_EQ(test::ReadBytes(file), empty);
+  ASSERT_TRUE(idx.SaveDirty());
   // clang-format off
   EXPECT_EQ(test::ReadBytes(file),
             "\x01\x00\x00\x00" "\x03\x01\x00\x01" "\x02\x00\x00\x00" "\x01" "b"s);

@@ -73,22 +73,6 @@ TEST_F(StoreOpenTest, DamagedIndexesAreRebuiltFromTheRecords) {
   EXPECT_THAT(CheckStores(db()).problems, IsEmpty());
 }
 
-TEST_F(StoreOpenTest, MissingSlotsReadAsDeletedAndNothingIsCut) {
-  AddNetwork("A", "A");
-  AddNetwork("B", "B");
-  ShutDown(*ctx);
-  std::string file = Bytes("Networks.DB");
-  file.resize(17 + 50);
-  WriteBytes(Data("Networks.DB"), file);
-  ctx.reset();
-  Start();
-  EXPECT_EQ(db().Networks().SlotsUsed(), 2);
-  EXPECT_EQ(db().Networks().At(2).netId, 0);
-  EXPECT_EQ(Bytes("Networks.DB"), file);
-  EXPECT_THAT(DebugLog(), HasSubstr("holds 1 of its 2 slots"));
-  EXPECT_THAT(CheckStores(db()).problems, Not(IsEmpty()));
-}
-
 TEST_F(StoreOpenTest, ARecordFileOfAnotherVersionIsNeverWritten) {
   ShutDown(*ctx);
   std::string file = std::string(

@@ -1,0 +1,189 @@
+// Start-up on a damaged data folder: it never crashes, never hangs and never overwrites what it
+// cannot understand; it repairs the safe disagreements from the slots and says what it did.
+
+#include <gmock/gmock.h>
+#include <sys/stat.h>
+
+#include <functional>
+
+#include "storage/record_layout.h"
+#include "storage/store_check.h"
+#include "store_fixture.h"
+
+namespace dk::test {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+
+constexpr size_t kNetSlot = RecordLayout<NetworkRec>::kSize;
+
+// Header field offsets of a record file: record count, slots used, highest identifier.
+constexpr size_t kCountAt = 11, kSlotsAt = 13, kHighestAt = 15;
+
+void Put16(std::string& file, size_t at, int v) { file.replace(at, 2, Le16(v)); }
+
+class DamagedFolderTest : public StoreFixture {
+ protected:
+  // Three networks, shut down cleanly; returns Networks.DB as it stands.
+  std::string ThreeNetworks() {
+    AddNetwork("Alpha", "A");
+    AddNetwork("Beta", "B");
+    AddNetwork("Gamma", "G");
+    ShutDown(*ctx);
+    return ReadBytes(Data("Networks.DB"));
+  }
+  void StartOn(const std::string& networks) {
+    WriteBytes(Data("Networks.DB"), networks);
+    ctx.reset();
+    Start();
+  }
+  std::string Joined(const std::vector<std::string>& lines) {
+    std::string all;
+    for (const auto& line : lines) all += line + "\n";
+    return all;
+  }
+};
+
+// Headers that cannot be trusted: the store opens read-only, says why, and stays byte for byte.
+TEST_F(DamagedFolderTest, UntrustworthyHeadersLeaveTheStoreReadOnlyAndUntouched) {
+  const std::string sound = ThreeNetworks();
+  const struct {
+    const char* name;
+    std::function<void(std::string&)> damage;
+    const char* message;
+  } cases[] = {
+      {"another version", [](std::string& f) { f.replace(1, 4, "2.00"); }, "has version \"2.00\""},
+      {"negative count", [](std::string& f) { Put16(f, kCountAt, -3); }, "damaged header"},
+      {"negative slots", [](std::string& f) { Put16(f, kSlotsAt, -1); }, "damaged header"},
+      {"slots above the file", [](std::string& f) { Put16(f, kSlotsAt, 5); },
+       "counts 5 slots but holds only 3"},
+      {"shorter than a header", [](std::string& f) { f.resize(9); }, "shorter than its header"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string damaged = sound;
+    c.damage(damaged);
+    StartOn(damaged);
+    ASSERT_EQ(report.problems.size(), 1u);
+    EXPECT_THAT(report.problems[0], HasSubstr("Networks.DB"));
+    EXPECT_THAT(report.problems[0], HasSubstr(c.message));
+    EXPECT_EQ(db().Networks().SlotsUsed(), 0);
+    NetworkRec r;
+    r.name = "Delta";
+    EXPECT_EQ(db().Save(Instance::kMain, r), kSaveRefusedReadOnly);
+    EXPECT_THAT(db().LastFailure(), HasSubstr("cannot be changed"));
+    EXPECT_EQ(db().Delete<NetworkRec>(1), 255);
+    EXPECT_FALSE(db().Empty<NetworkRec>());
+    // The check names the store instead of reading past its table.
+    EXPECT_THAT(Joined(CheckStores(db()).problems), HasSubstr("Networks.DB is not open"));
+    ShutDown(*ctx);
+    EXPECT_EQ(ReadBytes(Data("Networks.DB")), damaged);
+  }
+}
+
+// Disagreements the slots settle: repaired at start-up with a WARNING, every record kept.
+TEST_F(DamagedFolderTest, SafeDisagreementsAreRepairedFromTheSlots) {
+  const std::string sound = ThreeNetworks();
+  const struct {
+    const char* name;
+    std::function<void(std::string&)> damage;
+    const char* repair;
+  } cases[] = {
+      // An insert stopped after its record and before its header, or a header that under-counts.
+      {"uncounted slot", [](std::string& f) { Put16(f, kSlotsAt, 2), Put16(f, kCountAt, 2); },
+       "1 slot(s) written after the 2 the header counted were taken in"},
+      {"count above the live slots", [](std::string& f) { Put16(f, kCountAt, 32767); },
+       "the header counted 32767 records; 3 slots are live"},
+      {"count below the live slots", [](std::string& f) { Put16(f, kCountAt, 2); },
+       "the header counted 2 records; 3 slots are live"},
+      {"highest identifier too low", [](std::string& f) { Put16(f, kHighestAt, 1); },
+       "the highest identifier was raised from 1 to 3"},
+      {"partial slot at the end", [](std::string& f) { f += std::string(20, 'x'); },
+       "a partial slot of 20 bytes at the end was cut off"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string damaged = sound;
+    c.damage(damaged);
+    StartOn(damaged);
+    EXPECT_THAT(report.problems, IsEmpty());
+    EXPECT_THAT(Joined(report.repairs), HasSubstr(c.repair));
+    EXPECT_THAT(DebugLog() + PendingLog(), HasSubstr(c.repair));
+    EXPECT_EQ(db().Networks().SlotsUsed(), 3);
+    EXPECT_EQ(db().Networks().RecordCount(), 3);
+    EXPECT_EQ(op().networkCount, 3);
+    EXPECT_EQ(Stored<NetworkRec>(3).name, "Gamma");
+    // The next record takes a new slot and a new identifier: nothing is overwritten.
+    EXPECT_EQ(AddNetwork("Delta", "D"), 4);
+    EXPECT_EQ(db().Networks().SlotsUsed(), 4);
+    EXPECT_THAT(CheckStores(db()).problems, IsEmpty());
+    ShutDown(*ctx);
+    EXPECT_EQ(ReadBytes(Data("Networks.DB")).size(), 17 + 4 * kNetSlot);
+  }
+}
+
+TEST_F(DamagedFolderTest, ASoundFolderIsNotWrittenAtStartUp) {
+  const std::string sound = ThreeNetworks();
+  ctx.reset();
+  const auto before = Snapshot();
+  const std::string settings = ReadBytes(Data("Operator.txt"));
+  struct stat st {};
+  ASSERT_EQ(::stat(Data("Operator.txt").c_str(), &st), 0);
+  const auto modified = st.st_mtim;
+  Start();
+  EXPECT_THAT(report.repairs, IsEmpty());
+  ASSERT_EQ(::stat(Data("Operator.txt").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mtim.tv_sec, modified.tv_sec);
+  EXPECT_EQ(st.st_mtim.tv_nsec, modified.tv_nsec);
+  EXPECT_FALSE(std::filesystem::exists(Data("dialkeeper.dirty")));
+  EXPECT_EQ(Snapshot(), before);
+  EXPECT_EQ(ReadBytes(Data("Operator.txt")), settings);
+}
+
+// A store whose slots are all taken refuses the next record instead of wrapping its counts.
+TEST_F(DamagedFolderTest, AFullStoreRefusesTheInsertInsteadOfWrapping) {
+  ShutDown(*ctx);
+  const size_t slot = RecordLayout<LogEntryRec>::kSize;
+  std::string full = RecordHeader(0, kMaxSlots, kMaxSlots) + std::string(kMaxSlots * slot, '\0');
+  WriteBytes(Data("NewLogEntry.DB"), full);
+  ctx.reset();
+  Start();
+  EXPECT_EQ(db().LogEntries().SlotsUsed(), kMaxSlots);
+  LogEntryRec e;
+  e.dateTime = "2024-03-05@21:30";
+  EXPECT_EQ(db().Save(Instance::kMain, e), kSaveRefusedFull);
+  ShutDown(*ctx);
+  EXPECT_EQ(ReadBytes(Data("NewLogEntry.DB")).substr(0, 17), full.substr(0, 17));
+  ctx.reset();
+  Start();
+  EXPECT_THAT(report.problems, IsEmpty());
+}
+
+// Things that are not files in a data file's place are refused at once, never waited on.
+TEST_F(DamagedFolderTest, AFifoInPlaceOfADataFileNeitherHangsNorIsReplaced) {
+  ThreeNetworks();
+  std::filesystem::remove(Data("nIdxId.idx"));
+  ASSERT_EQ(::mkfifo(Data("nIdxId.idx").c_str(), 0644), 0);
+  ctx.reset();
+  Start();
+  EXPECT_EQ(db().Networks().RecordCount(), 3);
+  EXPECT_EQ(db().Networks().Find(2), 2);
+  ShutDown(*ctx);
+
+  std::filesystem::remove(Data("Networks.DB"));
+  ASSERT_EQ(::mkfifo(Data("Networks.DB").c_str(), 0644), 0);
+  ctx.reset();
+  Start();
+  ASSERT_EQ(report.problems.size(), 1u);
+  EXPECT_THAT(report.problems[0], HasSubstr("is not a regular file"));
+  NetworkRec r;
+  r.name = "Delta";
+  EXPECT_EQ(db().Save(Instance::kMain, r), kSaveRefusedReadOnly);
+  ShutDown(*ctx);
+  EXPECT_TRUE(std::filesystem::is_fifo(Data("Networks.DB")));
+  ctx.reset();
+}
+
+}  // namespace
+}  // namespace dk::test
