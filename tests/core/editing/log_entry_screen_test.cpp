@@ -14,6 +14,7 @@
 #include "reference/equipment_details_screen.h"
 #include "reference/location_details_screen.h"
 #include "reference/locations_manager_screen.h"
+#include "storage/record_layout.h"
 #include "store_fixture.h"
 
 namespace dk::test {
@@ -650,7 +651,10 @@ TEST_F(LogEntryScreenTest, AFullStationTableRefusesACrossPostThatWouldCreateASta
     SCOPED_TRACE(c.why);
     ShutDown(*ctx);
     ctx.reset();
-    WriteBytes(Data("Stations.DB"), RecordHeader(0, c.slots, c.highest));
+    WriteBytes(
+        Data("Stations.DB"),
+        RecordHeader(0, c.slots, c.highest) +
+            std::string(static_cast<size_t>(c.slots) * RecordLayout<StationRec>::kSize, '\0'));
     Start();
     MakeScreen();
     host.quotaNotices.clear();

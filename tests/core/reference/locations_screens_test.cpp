@@ -80,6 +80,7 @@ class LocationsScreensTest : public StoreFixture {
   }
   void SetQuota(const std::string& line) { ctx->Properties().ParseLines({line}, ctx->Log()); }
   OperatorRec OperatorOnDisk() {
+    Flush();
     OperatorRec rec;
     EXPECT_EQ(LoadOperatorSettings(dir.Path() / "Data", rec, ctx->Log()), kOperatorOk);
     return rec;
@@ -549,7 +550,7 @@ TEST_F(LocationsScreensTest, AMovedLocationsReportsGetNewDistancesAndARenameReac
   for (int32_t r : {r1, r2, r3}) EXPECT_EQ(Stored<ReceptionReportRec>(r).location, "Home Base");
   EXPECT_EQ(Stored<ReceptionReportRec>(r4).location, "Other");
   EXPECT_EQ(Stored<LogEntryRec>(entry).location, "Home Base");
-  EXPECT_FALSE(ctx->Index().DeferredSaving());
+  EXPECT_TRUE(db().Flush());
   EXPECT_EQ(manager->StringGrid1.rows[0][1], "Home Base");
 
   // What was written survives a restart: record files and index files agree.

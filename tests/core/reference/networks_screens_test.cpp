@@ -96,7 +96,7 @@ TEST_F(NetworksScreensTest, ASlotThatReadsAsDeletedIsLeftOutAlthoughTheIndexName
   AddNetwork("B", "B");
   ShutDown(*ctx);
   std::string file = Bytes("Networks.DB");
-  file.resize(17 + 50);  // the second slot is cut off and reads as deleted
+  file.replace(17 + 50, 50, std::string(50, '\0'));  // the second slot reads as deleted
   WriteBytes(Data("Networks.DB"), file);
   ctx.reset();
   Start();
