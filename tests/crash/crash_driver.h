@@ -1,0 +1,74 @@
+#pragma once
+// The crash-test driver: builds a small data folder, runs one storage operation on it (while the
+// preloaded crash library may kill it or fail a write), and checks the folder afterwards. The
+// operations print one line per outcome they report, so that a kill leaves exactly what was
+// reported in their output.
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "foundation/context.h"
+
+namespace dk::crash {
+
+namespace fs = std::filesystem;
+
+// What the operations change in the folder the set-up builds.
+inline constexpr int32_t kSavedReportStation = 3;
+inline constexpr int32_t kSavedReportLocation = 2;
+inline constexpr std::string_view kSavedReportText = "Heard again during the crash test";
+inline constexpr int32_t kDeletedStation = 7;
+inline constexpr int32_t kRenamedLocation = 1;
+inline constexpr std::string_view kLocationNameBefore = "Home QTH";
+inline constexpr std::string_view kLocationNameAfter = "Home QTH by the lake";
+// Call signs of the log entries in the import listing start with this; none stored before do.
+inline constexpr std::string_view kImportedCallPrefix = "XIMP";
+
+// Files the set-up writes beside the data folder.
+inline constexpr std::string_view kManifestFile = "crash-manifest.txt";
+inline constexpr std::string_view kImportListing = "import-listing.xml";
+
+// A context on dir with the fixed clock every run uses; not started.
+std::unique_ptr<Context> MakeContext(const fs::path& dir);
+// Prints one outcome line and flushes it at once.
+void Say(const std::string& line);
+// Counting of the crash library: held from the start of main, armed where the operation begins.
+void HoldCounting();
+void ArmCounting();
+
+// Calls f.template operator()<Rec>() for each of the eight kinds.
+template <class F>
+void ForEachKind(F&& f) {
+  f.template operator()<LocationRec>();
+  f.template operator()<NetworkRec>();
+  f.template operator()<EquipSetRec>();
+  f.template operator()<EquipmentRec>();
+  f.template operator()<StationRec>();
+  f.template operator()<ReceptionReportRec>();
+  f.template operator()<LogEntryRec>();
+  f.template operator()<RadioBandRec>();
+}
+
+// Every live main record of the folder by kind name and identifier, as slot bytes.
+using Manifest = std::map<std::string, std::map<int32_t, std::string>, std::less<>>;
+Manifest TakeManifest(Database& db);
+// False with *error set when the file cannot be written.
+bool WriteManifest(const Manifest& manifest, const fs::path& file, std::string* error);
+// False with *error set when the file is missing or a line is not a manifest line.
+bool ReadManifest(const fs::path& file, Manifest& manifest, std::string* error);
+
+// The subcommands; each returns the exit status (0 success, 1 failure reported).
+int RunSetup(const fs::path& dir);
+int RunSave(const fs::path& dir);
+int RunDelete(const fs::path& dir);
+int RunRename(const fs::path& dir);
+int RunImport(const fs::path& dir, const fs::path& listing);
+int RunStartup(const fs::path& dir);
+int RunVerify(const fs::path& dir, const fs::path& opLog);
+
+}  // namespace dk::crash
