@@ -191,16 +191,31 @@ void MainScreen::Delete() {
   const int32_t stationId = m_query.Entry(row).stationId;
   if (!m_host.AskYesNo(kDeleteCaption, kDeleteQuestion)) return;
   const int result = m_ctx.Stores().Delete<StationRec>(stationId);
-  if (result != 0)
+  if (result != 0) {
     m_ctx.Log().Warning("Delete Station: station " + std::to_string(stationId) +
                         " was not deleted (" + std::to_string(result) + ").");
+    if (!m_ctx.Stores().LastFailure().empty())
+      m_host.Inform(kDeleteCaption, m_ctx.Stores().LastFailure());
+  }
   m_query.ClearReselectKey();
   Activate();
 }
 
 void MainScreen::ShutDownOnce() {
   m_shutDown = true;
-  ShutDown(m_ctx);
+  std::string error;
+  if (!ShutDown(m_ctx, &error)) m_host.Inform(std::string(kVersionCaption), error);
+}
+
+void MainScreen::OnIdle() {
+  if (m_shutDown || !m_ctx.Stores().HasPendingWrites()) return;
+  std::string error;
+  if (m_ctx.Stores().Flush(&error)) {
+    m_flushFailureTold = false;
+  } else if (!m_flushFailureTold) {
+    m_flushFailureTold = true;
+    m_host.Inform(std::string(kVersionCaption), error);
+  }
 }
 
 void MainScreen::Release() {

@@ -82,6 +82,9 @@ class MainScreen {
   // The station quota: the system property when present, else the station table's size.
   int32_t Quota() const;
   bool HasShutDown() const { return m_shutDown; }
+  // A quiet moment (the windows call it every few seconds): writes what lags behind the records.
+  // A failure is told once, until a later flush succeeds again.
+  void OnIdle();
   // Loads the settings screen before it is shown; setting it enables the Settings button.
   void SetSettingsScreen(std::function<void()> prepare);
   // Loads the Log Manager before it is shown; setting it enables the Log button.
@@ -130,6 +133,7 @@ class MainScreen {
   std::vector<LocationRec> m_locations;
   std::vector<EquipSetRec> m_equipSets;
   bool m_shutDown = false;
+  bool m_flushFailureTold = false;
   std::function<void()> m_prepareSettings;
   std::function<void()> m_prepareLog;
   std::function<void()> m_prepareStats;

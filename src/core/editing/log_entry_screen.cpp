@@ -277,8 +277,11 @@ bool LogEntryScreen::WriteEntry(LogEntryRec& rec) {
   if (result < 0) {
     m_ctx.Log().Warning("Log Entry Details: log entry " + std::to_string(rec.logId) +
                         " was not saved (" + std::to_string(result) + ").");
-    m_host.Inform(kCaption, RefusalText("log entry", result) +
-                                " Nothing was stored; the fields keep what you entered.");
+    m_host.Inform(kCaption,
+                  result == kSaveFailedWrite
+                      ? m_ctx.Stores().LastFailure() + " The fields keep what you entered."
+                      : RefusalText("log entry", result) +
+                            " Nothing was stored; the fields keep what you entered.");
     return false;
   }
   m_buffer = rec;
@@ -421,7 +424,8 @@ bool LogEntryScreen::WriteReport(const StationRec& station, const std::string& l
   if (result >= 0) return true;
   m_ctx.Log().Warning("Log Entry Details: no reception report for log entry " +
                       std::to_string(m_buffer.logId) + " (" + std::to_string(result) + ").");
-  m_host.Inform(kCaption, RefusalText("reception report", result) +
+  m_host.Inform(kCaption, (result == kSaveFailedWrite ? m_ctx.Stores().LastFailure()
+                                                      : RefusalText("reception report", result)) +
                               " The log entry is saved and stays unposted.");
   return false;
 }

@@ -229,9 +229,11 @@ void LogManagerScreen::Delete() {
   const int32_t logId = selected->logId;
   if (!m_host.AskYesNo(kDeleteCaption, kDeleteQuestion)) return;
   const int result = m_ctx.Stores().Delete<LogEntryRec>(logId);
-  if (result != 0)
+  if (result != 0) {
     m_ctx.Log().Warning("Delete Log Entry: log entry " + std::to_string(logId) +
                         " was not deleted (" + std::to_string(result) + ").");
+    if (result == kDeleteFailedWrite) m_host.Inform(kDeleteCaption, m_ctx.Stores().LastFailure());
+  }
   QueryAndFill();
 }
 

@@ -259,7 +259,9 @@ void ReceptionReportScreen::SaveSteps() {
   const int result = m_ctx.Stores().Save(Instance::kMain, rec);
   if (result < 0) {
     m_another = false;
-    m_host.Inform(kCaption, RefusalText(result));
+    m_host.Inform(kCaption, result == kSaveFailedWrite ? m_ctx.Stores().LastFailure() +
+                                                             " The fields keep what you entered."
+                                                       : RefusalText(result));
     return;
   }
   m_buffer = rec;

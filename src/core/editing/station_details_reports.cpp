@@ -126,9 +126,11 @@ void StationDetailsScreen::DeleteReport() {
   const int32_t id = report->receptionId;
   if (!m_host.AskYesNo("Delete?", "Are you sure you wish to delete this Reception Report?")) return;
   const int result = m_ctx.Stores().Delete<ReceptionReportRec>(id);
-  if (result != 0)
+  if (result != 0) {
     m_ctx.Log().Warning("Station Details: reception report " + std::to_string(id) +
                         " was not deleted (" + std::to_string(result) + ").");
+    if (result == kDeleteFailedWrite) m_host.Inform("Delete?", m_ctx.Stores().LastFailure());
+  }
   m_reports.Collect(m_ctx, m_stationId);
   Activate();
 }

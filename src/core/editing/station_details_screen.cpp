@@ -359,7 +359,9 @@ void StationDetailsScreen::Save() {
   const bool moved = rec.latitude != before.latitude || rec.longitude != before.longitude;
   const int result = m_ctx.Stores().Save(Instance::kMain, rec);
   if (result < 0) {
-    m_host.Inform(kCaption, RefusalText(result));
+    m_host.Inform(kCaption, result == kSaveFailedWrite ? m_ctx.Stores().LastFailure() +
+                                                             " The fields keep what you entered."
+                                                       : RefusalText(result));
     return;
   }
   const bool wasNew = m_isNew;

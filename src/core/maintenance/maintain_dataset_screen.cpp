@@ -122,8 +122,14 @@ void MaintainDatasetScreen::RebuildMarked() {
   WaitProgress progress(*this);
   for (Dataset dataset : kDatasets) {
     if (!ReindexBox(dataset).checked) continue;
-    ReindexDataset(m_ctx.Stores(), dataset, progress);
+    const ReindexResult result = ReindexDataset(m_ctx.Stores(), dataset, progress);
     ReindexBox(dataset).checked = false;
+    // A disk that refuses the index files stops the work: the rest would fail the same way.
+    if (!result.rebuilt && !result.readOnly) {
+      m_host.Inform(kCaption, "The " + std::string(DatasetWord(dataset)) +
+                                  " indexes were not rebuilt: " + result.failure);
+      return;
+    }
   }
 }
 
@@ -133,14 +139,19 @@ void MaintainDatasetScreen::DeleteMarked() {
   if (!anyMarked || !m_host.AskYesNo(kDeleteCaption, kDeleteQuestion)) return;
   for (Dataset dataset : kDatasets) {
     if (!DeleteBox(dataset).checked) continue;
-    EmptyStore(dataset);
     DeleteBox(dataset).checked = false;
+    if (!EmptyStore(dataset)) {
+      m_host.Inform(kDeleteCaption, "The " + std::string(DatasetWord(dataset)) +
+                                        " were not deleted: " + m_ctx.Stores().LastFailure());
+      return;
+    }
   }
 }
 
 // The count shows what the store holds afterwards: 0, unless its file cannot be changed.
-void MaintainDatasetScreen::EmptyStore(Dataset dataset) {
+bool MaintainDatasetScreen::EmptyStore(Dataset dataset) {
   Database& db = m_ctx.Stores();
+  bool emptied = true;
   WithRecordKind(dataset, [&](auto kind) {
     using Rec = typename decltype(kind)::Record;
     const auto& file = db.Of<Rec>().File(Instance::kMain);
@@ -148,9 +159,11 @@ void MaintainDatasetScreen::EmptyStore(Dataset dataset) {
       m_ctx.Log().Warning("The " + std::string(StoreKind<Rec>::kName) + " file " +
                           std::string(StoreKind<Rec>::kFile) +
                           " cannot be changed; nothing was deleted.");
-    db.Empty<Rec>();
+    else
+      emptied = db.Empty<Rec>();
   });
   Count(dataset).text = std::to_string(RecordCountOf(db, dataset));
+  return emptied;
 }
 
 void MaintainDatasetScreen::Back() {

@@ -78,7 +78,8 @@ class MaintainDatasetScreen {
   class WaitProgress;
   void RebuildMarked();
   void DeleteMarked();
-  void EmptyStore(Dataset dataset);
+  // False when the disk refused the emptying (a read-only store is only noted in the log).
+  bool EmptyStore(Dataset dataset);
 
   Context& m_ctx;
   Host& m_host;

@@ -176,7 +176,8 @@ void BandDetailsScreen::Save() {
   if (m_ctx.Stores().Save(Instance::kMain, rec) < 0) {
     // The store has written why; the operator keeps the window and what was typed.
     m_host.Inform(caption,
-                  "The frequency band could not be saved; the stored bands are unchanged.");
+                  m_ctx.Stores().FailureOr(
+                      "The frequency band could not be saved; the stored bands are unchanged."));
     return;
   }
   m_buffer = rec;

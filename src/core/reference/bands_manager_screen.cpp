@@ -110,8 +110,8 @@ void BandsManagerScreen::Delete() {
   const RadioBandRec band = *selected;
   if (!m_host.AskYesNo("Delete this Radio Band?", "Delete Radio Band?")) return;
   if (m_ctx.Stores().Delete<RadioBandRec>(band.bandId) != 0)
-    m_host.Inform(caption,
-                  "The frequency band " + band.name + " could not be deleted; it stays on record.");
+    m_host.Inform(caption, m_ctx.Stores().FailureOr("The frequency band " + band.name +
+                                                    " could not be deleted; it stays on record."));
   Activate();
 }
 

@@ -191,7 +191,9 @@ void EquipSetDetailsScreen::Save() {
   rec.oldId = 0;
   if (m_ctx.Stores().Save(Instance::kMain, rec) < 0) {
     // The store has written why; the operator keeps the window and what was typed.
-    m_host.Inform(caption, "The equipment set could not be saved; the stored sets are unchanged.");
+    m_host.Inform(caption,
+                  m_ctx.Stores().FailureOr(
+                      "The equipment set could not be saved; the stored sets are unchanged."));
     return;
   }
   m_buffer = rec;
@@ -310,8 +312,8 @@ void EquipSetDetailsScreen::DeleteItem() {
   if (!m_host.AskYesNo("Delete?", "Are you sure you want to delete " + item.name + "?")) return;
   KeepFields();
   if (m_ctx.Stores().Delete<EquipmentRec>(item.equipId) != 0)
-    m_host.Inform(caption,
-                  "The equipment item " + item.name + " could not be deleted; it stays on record.");
+    m_host.Inform(caption, m_ctx.Stores().FailureOr("The equipment item " + item.name +
+                                                    " could not be deleted; it stays on record."));
   ReshowAfterItem(0);
 }
 

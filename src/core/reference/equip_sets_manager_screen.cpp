@@ -120,8 +120,8 @@ void EquipSetsManagerScreen::Delete() {
   }
   if (!m_host.AskYesNo("Delete?", "Are you sure you want to delete " + set.name + "?")) return;
   if (m_ctx.Stores().Delete<EquipSetRec>(set.equipSetId) != 0)
-    m_host.Inform(caption,
-                  "The equipment set " + set.name + " could not be deleted; it stays on record.");
+    m_host.Inform(caption, m_ctx.Stores().FailureOr("The equipment set " + set.name +
+                                                    " could not be deleted; it stays on record."));
   Activate();
 }
 

@@ -99,7 +99,8 @@ void EquipmentDetailsScreen::SaveItem() {
   if (m_ctx.Stores().Save(Instance::kMain, rec) < 0) {
     // The store has written why; the operator keeps the window and what was typed.
     m_host.Inform(caption,
-                  "The equipment item could not be saved; the stored items are unchanged.");
+                  m_ctx.Stores().FailureOr(
+                      "The equipment item could not be saved; the stored items are unchanged."));
     return;
   }
   m_buffer = rec;

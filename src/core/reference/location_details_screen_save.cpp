@@ -110,7 +110,9 @@ void LocationDetailsScreen::SaveChecked() {
       !isNew && (rec.latitude != m_snapshot.latitude || rec.longitude != m_snapshot.longitude);
   if (m_ctx.Stores().Save(Instance::kMain, rec) < 0) {
     // The store has written why; the operator keeps the window and what was typed.
-    m_host.Inform(caption, "The location could not be saved; the stored locations are unchanged.");
+    m_host.Inform(caption,
+                  m_ctx.Stores().FailureOr(
+                      "The location could not be saved; the stored locations are unchanged."));
     return;
   }
   m_buffer = rec;

@@ -130,8 +130,8 @@ void LocationsManagerScreen::Delete() {
   }
   if (!m_host.AskYesNo("Delete?", "Are you sure you want to delete " + location.name + "?")) return;
   if (m_ctx.Stores().Delete<LocationRec>(location.locId) != 0)
-    m_host.Inform(caption,
-                  "The location " + location.name + " could not be deleted; it stays on record.");
+    m_host.Inform(caption, m_ctx.Stores().FailureOr("The location " + location.name +
+                                                    " could not be deleted; it stays on record."));
   Activate();
 }
 

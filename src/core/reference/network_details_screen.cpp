@@ -105,7 +105,9 @@ void NetworkDetailsScreen::Save() {
   rec.oldId = 0;
   if (m_ctx.Stores().Save(Instance::kMain, rec) < 0) {
     // The store has written why; the operator keeps the window and what was typed.
-    m_host.Inform(caption, "The network could not be saved; the stored networks are unchanged.");
+    m_host.Inform(caption,
+                  m_ctx.Stores().FailureOr(
+                      "The network could not be saved; the stored networks are unchanged."));
     return;
   }
   m_buffer = rec;

@@ -138,8 +138,8 @@ void NetworksManagerScreen::Delete() {
   }
   if (!m_host.AskYesNo("Delete?", "Are you sure you want to delete " + network.name + "?")) return;
   if (m_ctx.Stores().Delete<NetworkRec>(network.netId) != 0)
-    m_host.Inform(caption,
-                  "The network " + network.name + " could not be deleted; it stays on record.");
+    m_host.Inform(caption, m_ctx.Stores().FailureOr("The network " + network.name +
+                                                    " could not be deleted; it stays on record."));
   Activate();
 }
 

@@ -93,9 +93,13 @@ class Database {
   bool Flush(std::string* error = nullptr);
   // True while something lags behind the records (a flush would write).
   bool HasPendingWrites() const;
-  // The last failed write or refused change in the operator's words, e.g. "The disk is full:
-  // nothing was stored."; empty when none failed.
+  // The last write the disk refused, in the operator's words, e.g. "The disk is full: nothing was
+  // stored."; empty when the last change did not fail that way (refusals have result codes).
   const std::string& LastFailure() const { return m_lastFailure; }
+  // The last failure's sentence when there is one, otherwise the screen's own.
+  std::string FailureOr(std::string message) const {
+    return m_lastFailure.empty() ? std::move(message) : m_lastFailure;
+  }
 
   ActivityLog& Log() { return m_log; }
   LineIndex& Index() { return m_index; }

@@ -17,7 +17,7 @@ constexpr uint8_t kFlag3 = 1;
 
 std::string WriteFailureText(int err, std::string_view nothing) {
   std::string why;
-  if (err == ENOSPC || err == EDQUOT)
+  if (err == ENOSPC || err == EDQUOT || err == EFBIG)
     why = "The disk is full";
   else if (err == EROFS || err == EACCES || err == EPERM)
     why = std::string("The data folder cannot be written (") + std::strerror(err) + ")";
@@ -54,7 +54,8 @@ bool EntityStore<Rec>::MarkMain() {
 
 template <class Rec>
 int EntityStore<Rec>::Refuse(int code, const std::string& what) {
-  m_failure = what;
+  // Refusals have their result codes and the screens their own words for them; the failure
+  // sentence is kept for what the disk refused.
   m_log.Warning(what);
   return code;
 }

@@ -35,7 +35,7 @@ class EntityStore {
  public:
   using Kind = StoreKind<Rec>;
 
-  // failure receives the operator's sentence for every refused or failed change.
+  // failure receives the operator's sentence for every write the disk refused.
   EntityStore(const std::filesystem::path& dataDir, ActivityLog& log, LineIndex& index,
               OperatorRec& op, DirtyMarker& marker, std::string& failure);
   EntityStore(const EntityStore&) = delete;

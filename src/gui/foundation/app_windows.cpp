@@ -25,6 +25,10 @@
 
 namespace dk {
 
+namespace {
+constexpr int kIdleFlushMs = 2000;
+}  // namespace
+
 AppWindows::AppWindows(Context& ctx)
     : m_query(ctx),
       m_networkDetails(ctx, m_host),
@@ -68,6 +72,9 @@ AppWindows::AppWindows(Context& ctx)
   m_dataCenter.prepareImport = [this] { m_importCenter.Activate(); };
   m_stationDetails.SetReportScreen(m_report);
   MakeViews();
+  m_idle.setInterval(kIdleFlushMs);
+  QObject::connect(&m_idle, &QTimer::timeout, &m_idle, [this] { m_main.OnIdle(); });
+  m_idle.start();
 }
 
 // The Main Screen first, then the screens it and the others open, each created once.

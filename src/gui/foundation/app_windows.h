@@ -2,6 +2,7 @@
 // The windows of one run: every screen's logic and view, made once in the program's order and
 // wired to one QtHost, with the Main Screen as the main window.
 
+#include <QTimer>
 #include <memory>
 
 #include "catalogue/main_screen.h"
@@ -77,6 +78,8 @@ class AppWindows {
   MainScreen m_main;
   // The main window owns every other view as its child.
   std::unique_ptr<TForm1> m_form1;
+  // Quiet moments: what lags behind the records is written a few seconds after a burst.
+  QTimer m_idle;
 };
 
 }  // namespace dk

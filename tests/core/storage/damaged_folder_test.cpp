@@ -72,7 +72,6 @@ TEST_F(DamagedFolderTest, UntrustworthyHeadersLeaveTheStoreReadOnlyAndUntouched)
     NetworkRec r;
     r.name = "Delta";
     EXPECT_EQ(db().Save(Instance::kMain, r), kSaveRefusedReadOnly);
-    EXPECT_THAT(db().LastFailure(), HasSubstr("cannot be changed"));
     EXPECT_EQ(db().Delete<NetworkRec>(1), 255);
     EXPECT_FALSE(db().Empty<NetworkRec>());
     // The check names the store instead of reading past its table.
