@@ -61,7 +61,7 @@ QLineEdit* TLogEntryDetailsForm::AddEdit(const char* name, EditState Screen::*st
   QLineEdit* edit = MakeEdit(this, name);
   m_edits.emplace_back(edit, state);
   // Return runs the exit too; focus changes are the event filter's.
-  AddFinishedExit(edit, [this, exit] { (m_logic.*exit)(); });
+  AddFinishedExit(edit, LogicEvent(m_logic, exit));
   return edit;
 }
 
@@ -69,13 +69,13 @@ QComboBox* TLogEntryDetailsForm::AddCombo(const char* name, ComboState Screen::*
                                           void (Screen::*exit)()) {
   QComboBox* combo = MakeTypedCombo(this, name);
   m_combos.emplace_back(combo, state);
-  AddChoiceExit(combo, [this, exit] { (m_logic.*exit)(); });
+  AddChoiceExit(combo, LogicEvent(m_logic, exit));
   return combo;
 }
 
 QPushButton* TLogEntryDetailsForm::AddButton(const char* name, const char* text,
                                              ButtonState Screen::*state, void (Screen::*action)()) {
-  QPushButton* button = AddRunButton(name, text, [this, action] { (m_logic.*action)(); });
+  QPushButton* button = AddRunButton(name, text, LogicEvent(m_logic, action));
   m_buttons.emplace_back(button, state);
   return button;
 }

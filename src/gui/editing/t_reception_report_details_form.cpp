@@ -68,9 +68,7 @@ QComboBox* TReceptionReportDetailsForm::AddCombo(const char* name, ComboState Sc
 QPushButton* TReceptionReportDetailsForm::AddButton(const char* name, const char* text,
                                                     ButtonState Screen::*state,
                                                     void (Screen::*action)()) {
-  Action run;
-  if (action != nullptr) run = [this, action] { (m_logic.*action)(); };
-  QPushButton* button = AddRunButton(name, text, std::move(run));
+  QPushButton* button = AddRunButton(name, text, LogicEvent(m_logic, action));
   m_buttons.emplace_back(button, state);
   return button;
 }

@@ -64,7 +64,7 @@ QComboBox* TStationDetailsForm::AddCombo(const char* name, ComboState Screen::*s
 
 QPushButton* TStationDetailsForm::AddButton(const char* name, const char* text,
                                             ButtonState Screen::*state, void (Screen::*action)()) {
-  QPushButton* button = AddRunButton(name, text, [this, action] { (m_logic.*action)(); });
+  QPushButton* button = AddRunButton(name, text, LogicEvent(m_logic, action));
   m_buttons.emplace_back(button, state);
   return button;
 }

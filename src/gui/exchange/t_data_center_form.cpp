@@ -212,7 +212,7 @@ QComboBox* TDataCenterForm::AddList(const char* name, ComboState Screen::*state,
   combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   combo->setMinimumContentsLength(24);
   m_lists.emplace_back(combo, state);
-  AddExit(combo, [this, exit] { (m_logic.*exit)(); });
+  AddExit(combo, LogicEvent(m_logic, exit));
   if (returnLeaves)
     connect(combo->lineEdit(), &QLineEdit::returnPressed, this, [this, combo] { RunExit(combo); });
   return combo;
@@ -220,7 +220,7 @@ QComboBox* TDataCenterForm::AddList(const char* name, ComboState Screen::*state,
 
 QPushButton* TDataCenterForm::AddButton(const char* name, const char* text,
                                         ButtonState Screen::*state, void (Screen::*action)()) {
-  QPushButton* button = AddRunButton(name, text, [this, action] { (m_logic.*action)(); });
+  QPushButton* button = AddRunButton(name, text, LogicEvent(m_logic, action));
   m_buttons.emplace_back(button, state);
   return button;
 }

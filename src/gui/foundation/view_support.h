@@ -81,6 +81,15 @@ void CopySelectedRow(const QTableWidget* grid, GridState& state);
 // A key pressed in grid that does not move about it: the managers open the row with it.
 bool IsRowKeyPress(const QObject* watched, const QEvent* event, const QTableWidget* grid);
 
+// The logic's event as a callable for a signal or an exit (empty for none); logic must outlive
+// it. The call goes through std::invoke on a captured reference: GCC 12 with the vptr sanitizer
+// miscompiles a member-function pointer applied to a member reached through a lambda's this.
+template <class Logic>
+std::function<void()> LogicEvent(Logic& logic, void (Logic::*event)()) {
+  if (event == nullptr) return {};
+  return [&logic, event] { std::invoke(event, logic); };
+}
+
 // An entry of a grid's popup menu and the logic's action it runs.
 template <class Logic>
 struct PopupItem {

@@ -94,7 +94,7 @@ QPushButton* TDelDataForm::AddButton(const char* name, const char* text,
                                      void (MaintainDatasetScreen::*action)()) {
   QPushButton* button = MakeButton(this, name, text);
   connect(button, &QPushButton::clicked, this,
-          [this, action] { Run([this, action] { (m_logic.*action)(); }); });
+          [this, event = LogicEvent(m_logic, action)] { Run(event); });
   return button;
 }
 

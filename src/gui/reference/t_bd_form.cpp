@@ -70,7 +70,7 @@ QLineEdit* TBDForm::AddEdit(const char* name, EditState Screen::*state, Event ex
   QLineEdit* edit = MakeEdit(this, name);
   m_edits.emplace_back(edit, state);
   // Return runs the exit too ("editing done"); focus changes are the event filter's.
-  AddReturnExit(edit, Bind(exit));
+  AddReturnExit(edit, LogicEvent(m_logic, exit));
   return edit;
 }
 
@@ -78,21 +78,17 @@ QLineEdit* TBDForm::AddEdit(const char* name, EditState Screen::*state, Event ex
 QComboBox* TBDForm::AddCombo(const char* name, ComboState Screen::*state, Event exit) {
   QComboBox* combo = MakeTypedCombo(this, name);
   m_combos.emplace_back(combo, state);
-  AddChoiceExit(combo, Bind(exit));
+  AddChoiceExit(combo, LogicEvent(m_logic, exit));
   return combo;
 }
 
 QPushButton* TBDForm::AddButton(const char* name, const char* text, ButtonState Screen::*state,
                                 Event action) {
   // "R" and Back drop what was typed: leaving the field first would only check it in vain.
-  QPushButton* button = AddRunButton(name, text, Bind(action), action == &Screen::Save);
+  QPushButton* button =
+      AddRunButton(name, text, LogicEvent(m_logic, action), action == &Screen::Save);
   m_buttons.emplace_back(button, state);
   return button;
-}
-
-FieldExitView::Action TBDForm::Bind(Event event) {
-  if (event == nullptr) return {};
-  return [this, event] { (m_logic.*event)(); };
 }
 
 void TBDForm::LoadFromLogic() {

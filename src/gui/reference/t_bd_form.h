@@ -35,8 +35,6 @@ class TBDForm : public FieldExitView {
   QComboBox* AddCombo(const char* name, ComboState Screen::*state, Event exit);
   QPushButton* AddButton(const char* name, const char* text, ButtonState Screen::*state,
                          Event action);
-  // The logic's event as an action; none for none.
-  Action Bind(Event event);
 
   void Sync() override;
   void CopyIn() override;

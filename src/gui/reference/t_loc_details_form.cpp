@@ -83,7 +83,7 @@ QListWidget* TLocDetailsForm::AddHemisphereList(const char* name, ComboState Scr
 
 QPushButton* TLocDetailsForm::AddButton(const char* name, const char* text,
                                         ButtonState Screen::*state, void (Screen::*action)()) {
-  QPushButton* button = AddRunButton(name, text, [this, action] { (m_logic.*action)(); });
+  QPushButton* button = AddRunButton(name, text, LogicEvent(m_logic, action));
   m_buttons.emplace_back(button, state);
   return button;
 }

@@ -135,11 +135,11 @@ QPushButton* TSCForm::AddButton(const char* name, const char* text, ButtonState 
                                 void (Screen::*action)()) {
   QPushButton* button = MakeButton(this, name, text);
   m_buttons.emplace_back(button, state);
-  connect(button, &QPushButton::clicked, this, [this, action] {
+  connect(button, &QPushButton::clicked, this, [this, event = LogicEvent(m_logic, action)] {
     // A button pressed from the limit field leaves it first, as a click would.
-    Run([this, action] {
+    Run([this, &event] {
       if (m_limit->hasFocus()) m_logic.OnEdit1Exit();
-      (m_logic.*action)();
+      event();
     });
   });
   return button;
