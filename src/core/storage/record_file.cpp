@@ -286,14 +286,17 @@ bool RecordFile<Rec>::EndBatch() {
   if (m_readOnly || m_fd < 0) return slots.empty() || Failed(EROFS);
   std::sort(slots.begin(), slots.end());
   slots.erase(std::unique(slots.begin(), slots.end()), slots.end());
+  // Slots a few apart go into one run with the unchanged slots between them (written again as
+  // they are): one larger write costs far less than many small ones.
+  constexpr int32_t kBridge = 32;
   const size_t size = RecordLayout<Rec>::kSize;
   std::string run;
   for (size_t i = 0; i < slots.size();) {
     size_t j = i + 1;
-    while (j < slots.size() && slots[j] == slots[j - 1] + 1) ++j;
+    while (j < slots.size() && slots[j] - slots[j - 1] <= kBridge) ++j;
     run.clear();
-    run.reserve((j - i) * size);
-    for (size_t k = i; k < j; ++k) run += EncodeRecord(Entry(slots[k]));
+    run.reserve(static_cast<size_t>(slots[j - 1] - slots[i] + 1) * size);
+    for (int32_t n = slots[i]; n <= slots[j - 1]; ++n) run += EncodeRecord(Entry(n));
     if (!WriteAt(m_fd, run, SlotOffset<Rec>(slots[i]))) return Failed(errno);
     i = j;
   }

@@ -65,8 +65,9 @@ class RecordFile {
   // Writes the header from the counts. False when the disk refused it.
   bool WriteHeader();
   // Bulk work: between BeginBatch and EndBatch, WriteRecord notes slots from the table, and
-  // EndBatch writes them in contiguous runs (one write per run) and then the header. False when
-  // a write failed; the slots after it are not written.
+  // EndBatch writes them from the table in runs (one write per run; slots a few apart share a
+  // run with the unchanged slots between them) and then the header. False when a write failed;
+  // the slots after it are not written.
   void BeginBatch() { m_batching = true; }
   bool EndBatch();
   // Zero counts (highestId stays), the file cut to its header. False when the disk refused it.
