@@ -55,9 +55,12 @@ std::string OperationLine(std::string_view verb, int32_t id) {
 
 template <class Rec>
 void OpenOne(EntityStore<Rec>& store, bool rebuild, OperatorRec& op,
-             const std::filesystem::path& dataDir, Database::OpenReport& report) {
+             const std::filesystem::path& dataDir, std::string& failure,
+             Database::OpenReport& report) {
+  failure.clear();
   const int result = store.OpenMain(rebuild);
   const RecordFile<Rec>& file = store.File(Instance::kMain);
+  if (!failure.empty()) report.problems.push_back(failure);
   if (result >= -1) {
     // A file just made keeps the count the settings name, as it always has.
     if constexpr (StoreKind<Rec>::kCount != nullptr)
@@ -102,14 +105,19 @@ Database::OpenReport Database::OpenAll(bool refreshDates) {
   };
   // From here on index files are written by the flush at the end of start-up and later ones.
   m_index.SetDeferredSaving(true);
-  OpenOne(m_stations, marked(StoreKind<StationRec>::kFile), m_op, m_dataDir, report);
-  OpenOne(m_locations, marked(StoreKind<LocationRec>::kFile), m_op, m_dataDir, report);
-  OpenOne(m_networks, marked(StoreKind<NetworkRec>::kFile), m_op, m_dataDir, report);
-  OpenOne(m_equipSets, marked(StoreKind<EquipSetRec>::kFile), m_op, m_dataDir, report);
-  OpenOne(m_equipment, marked(StoreKind<EquipmentRec>::kFile), m_op, m_dataDir, report);
-  OpenOne(m_reports, marked(StoreKind<ReceptionReportRec>::kFile), m_op, m_dataDir, report);
-  OpenOne(m_logEntries, marked(StoreKind<LogEntryRec>::kFile), m_op, m_dataDir, report);
-  OpenOne(m_bands, marked(StoreKind<RadioBandRec>::kFile), m_op, m_dataDir, report);
+  OpenOne(m_stations, marked(StoreKind<StationRec>::kFile), m_op, m_dataDir, m_lastFailure, report);
+  OpenOne(m_locations, marked(StoreKind<LocationRec>::kFile), m_op, m_dataDir, m_lastFailure,
+          report);
+  OpenOne(m_networks, marked(StoreKind<NetworkRec>::kFile), m_op, m_dataDir, m_lastFailure, report);
+  OpenOne(m_equipSets, marked(StoreKind<EquipSetRec>::kFile), m_op, m_dataDir, m_lastFailure,
+          report);
+  OpenOne(m_equipment, marked(StoreKind<EquipmentRec>::kFile), m_op, m_dataDir, m_lastFailure,
+          report);
+  OpenOne(m_reports, marked(StoreKind<ReceptionReportRec>::kFile), m_op, m_dataDir, m_lastFailure,
+          report);
+  OpenOne(m_logEntries, marked(StoreKind<LogEntryRec>::kFile), m_op, m_dataDir, m_lastFailure,
+          report);
+  OpenOne(m_bands, marked(StoreKind<RadioBandRec>::kFile), m_op, m_dataDir, m_lastFailure, report);
   if (marker) {
     for (const auto& line : marker->operations) {
       std::string done;
@@ -176,6 +184,7 @@ bool Database::Flush(std::string* error) {
 }
 
 bool Database::CascadeFailed() {
+  m_marker.KeepUntilNextStart();
   const std::string why = m_lastFailure.substr(0, m_lastFailure.find(':'));
   m_lastFailure = why +
                   ": the change was stored, but not yet in every record that copies or links "

@@ -90,6 +90,7 @@ void DirtyMarker::Adopt(const Content& content) {
 }
 
 bool DirtyMarker::Clear() {
+  if (m_keep) return true;
   if (::unlink(m_file.c_str()) != 0 && errno != ENOENT) {
     m_lastErrno = errno;
     m_lastError = std::string("cannot remove ") + m_file.string() + ": " + std::strerror(errno);

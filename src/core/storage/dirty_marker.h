@@ -41,7 +41,12 @@ class DirtyMarker {
 
   // True while a marker of this run is on disk.
   bool IsSet() const { return m_onDisk; }
-  // Removes the marker after everything it covers is on disk. False when it cannot.
+  // After a refused write the tables in memory may differ from the files: the marker then stays
+  // until the program ends, so that the next start-up rebuilds from what is really on disk and
+  // finishes the listed operations.
+  void KeepUntilNextStart() { m_keep = true; }
+  // Removes the marker after everything it covers is on disk (a kept marker stays). False when
+  // it cannot be removed.
   bool Clear();
 
   const std::string& LastError() const { return m_lastError; }
@@ -53,6 +58,7 @@ class DirtyMarker {
   std::vector<std::string> m_kinds;
   std::vector<std::string> m_operations;
   bool m_onDisk = false;
+  bool m_keep = false;
   std::string m_lastError;
   int m_lastErrno = 0;
 };

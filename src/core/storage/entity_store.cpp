@@ -47,6 +47,7 @@ std::vector<TextIndexSpec<Rec>> EntityStore<Rec>::TextIndexesOf(Instance which) 
 template <class Rec>
 bool EntityStore<Rec>::MarkMain() {
   if (m_marker.Mark(Kind::kFile)) return true;
+  m_marker.KeepUntilNextStart();
   m_failure = WriteFailureText(m_marker.LastErrno(), "nothing was changed");
   m_log.Warning("Cannot write the dirty marker: " + m_marker.LastError());
   return false;
@@ -62,6 +63,7 @@ int EntityStore<Rec>::Refuse(int code, const std::string& what) {
 
 template <class Rec>
 int EntityStore<Rec>::FailWrite(int code, RecordFile<Rec>& file, std::string_view nothing) {
+  m_marker.KeepUntilNextStart();
   m_failure = WriteFailureText(file.LastErrno(), nothing);
   m_log.Warning("Cannot write " + file.FileName().string() + ": " + file.LastError() + "; " +
                 std::string(nothing) + ".");
@@ -123,7 +125,9 @@ int EntityStore<Rec>::OpenOrRebuild(std::string_view name, uint8_t keyKind, bool
       m_log.Warning("Index " + path.string() + " cannot be used; it is rebuilt from the records.");
     }
   }
-  if (!MarkMain()) return 0;
+  // Built in memory even when the marker cannot be written, so that this run can read the
+  // store; the failure is left in the failure sentence for start-up to report.
+  MarkMain();
   const bool deferred = m_index.DeferredSaving();
   m_index.SetDeferredSaving(true);
   const int h = m_index.Idx_Create(path, keyKind, ascending, false, kFlag3);
