@@ -50,6 +50,16 @@ cmp -s "$work/nets.csv" "$work/second/nets.csv" || { echo "FAIL the imported net
 printf '4q,Bad,BD\r\n' > "$work/bad.csv"
 out=$("$exe" -C "$work" import networks bad.csv 2>&1); expect import-bad 1 $? "$out" "bad.csv:1:"
 out=$("$exe" -C "$work" import radio-bands bad.csv 2>&1); expect import-usage 2 $? "$out" "unknown import kind radio-bands"
+# A listing cut off inside its last line, and one cut between records, import nothing; an
+# endless device is refused before it is read.
+head -c -3 "$work/nets.csv" > "$work/cut.csv"
+out=$("$exe" -C "$work/second" import networks "$work/cut.csv" 2>&1); expect import-cut-line 1 $? "$out" "the file is cut off"
+printf '<networks>\r\n  <network>\r\n    <netId>8</netId>\r\n  </network>\r\n' > "$work/cut.xml"
+out=$("$exe" -C "$work/second" import networks "$work/cut.xml" 2>&1); expect import-cut-xml 1 $? "$out" "the file ends before </networks>"
+ln -s /dev/zero "$work/zero.xml"
+out=$("$exe" -C "$work/second" import networks "$work/zero.xml" 2>&1); expect import-device 1 $? "$out" "not a regular file"
+out=$("$exe" -C "$work/second" export networks csv -o nets-after.csv 2>&1); expect import-cut-nothing 0 $? "$out" "nets-after.csv"
+cmp -s "$work/nets.csv" "$work/second/nets-after.csv" || { echo "FAIL a refused import changed the networks"; failures=$((failures + 1)); }
 
-echo "$((20 - failures)) passed, $failures failed"
+echo "$((24 - failures)) passed, $failures failed"
 [ "$failures" -eq 0 ]

@@ -3,17 +3,22 @@
 #include <filesystem>
 #include <system_error>
 
-#include "foundation/text_file.h"
+#include "exchange/import_file.h"
 
 namespace dk {
 
 namespace {
 
-// The conversion error as the operator reads it: the file, the line and the offending text.
-std::string ConversionMessage(const std::string& path, const ImportReadResult& read) {
-  return "The import of " + path + " stopped at line " + std::to_string(read.line) + ": \"" +
-         read.text + "\" is " + read.message +
-         ". The records read before it stay staged; press Back to forget them.";
+// What kept a file from being staged as the operator reads it: the file, the line and what is
+// wrong there, and what of the file is staged.
+std::string RefusalMessage(const std::string& path, const ImportFileResult& result) {
+  const ImportReadResult& read = result.read;
+  std::string message = "The import of " + path + " stopped";
+  if (read.line > 0) message += " at line " + std::to_string(read.line);
+  message += ": " + read.Describe() + ".";
+  return message + (result.staged > 0
+                        ? " The records staged before it stay staged; press Back to forget them."
+                        : " Nothing of the file was staged.");
 }
 
 }  // namespace
@@ -70,7 +75,7 @@ void ImportCenterScreen::Browse(ImportCategory category) {
 
 bool ImportCenterScreen::FileNameAccepted(const RowInfo& info, const std::string& path) {
   std::error_code error;
-  if (path.empty() || !std::filesystem::is_regular_file(path, error)) {
+  if (path.empty() || !std::filesystem::exists(path, error)) {
     m_host.Inform(kCaption, kCannotLocate);
     return false;
   }
@@ -112,9 +117,10 @@ void ImportCenterScreen::Import(ImportCategory category) {
     m_host.Inform(kCaption, kNotAllowable);
     return;
   }
-  const auto content = ReadWholeFile(path);
-  if (!content) {
-    m_host.Inform(kCaption, std::string(kCannotLocate) + " (" + path + " could not be read)");
+  const ImportFileContent file = ReadImportFile(path);
+  if (!file.content) {
+    m_host.Inform(kCaption, file.problem == kImportFileMissing ? std::string(kCannotLocate)
+                                                               : path + ": " + file.problem + ".");
     return;
   }
   const bool waitNotice = category == ImportCategory::kLogEntries && m_display;
@@ -130,7 +136,7 @@ void ImportCenterScreen::Import(ImportCategory category) {
     ShowCounts(category, count);
     if (onProgress) onProgress();
   });
-  const ImportFileResult result = m_session.Stage(category, format, *content, m_uniqueMode);
+  const ImportFileResult result = m_session.Stage(category, format, *file.content, m_uniqueMode);
   m_session.SetProgress({});
   ShowCounts(category, result.staged);
   if (waitNotice) {
@@ -138,7 +144,7 @@ void ImportCenterScreen::Import(ImportCategory category) {
     m_display->RefreshWaitWindow();
   }
   if (!result.read.ok) {
-    m_host.Inform(kCaption, ConversionMessage(path, result.read));
+    m_host.Inform(kCaption, RefusalMessage(path, result));
     return;
   }
   row.import.enabled = false;
@@ -149,17 +155,21 @@ void ImportCenterScreen::Done() {
   std::array<bool, kImportCategoryCount> staged{};
   for (const RowInfo& info : Rows())
     staged[static_cast<size_t>(info.category)] = m_session.IsStaged(info.category);
-  m_session.Finalize();
+  const ImportDoneResult done = m_session.Finalize();
   for (const RowInfo& info : Rows()) {
     if (!staged[static_cast<size_t>(info.category)]) continue;
     Row& row = RowOf(info.category);
-    row.import.enabled = false;
-    row.fileName.text.clear();
+    // From the category that stopped Done on, nothing is staged any more: the row offers its
+    // file again.
+    const bool again = done.stoppedAt && info.category >= *done.stoppedAt;
+    row.import.enabled = again;
+    if (!again) row.fileName.text.clear();
     row.records.text = "0";
     row.broken.text = "0";
   }
   Button8.enabled = false;
   cbUnique.enabled = true;
+  if (!done.ok) m_host.Inform(kCaption, done.message);
 }
 
 void ImportCenterScreen::Back() {

@@ -70,9 +70,12 @@ class ImportCenterScreen {
   // "Browse": the open-file dialog; a chosen file goes into the row's file name box and enables
   // its "Import".
   void Browse(ImportCategory category);
-  // "Import": checks the row's file name, reads the file and stages its records.
+  // "Import": checks the row's file name, reads the file and stages its records; a file that is
+  // no whole listing of the category stages nothing and a message says why.
   void Import(ImportCategory category);
-  // "Done": the staged records of every category go into the main stores.
+  // "Done": the staged records of every category go into the main stores. When a store refuses
+  // a record, a message says where Done stopped and what was stored; the rows from that category
+  // on offer their files again.
   void Done();
   // "Back": every staging store thrown away; the main stores stay as they are.
   void Back();

@@ -2,11 +2,10 @@
 
 #include <filesystem>
 #include <optional>
-#include <system_error>
 
 #include "exchange/export_command.h"
+#include "exchange/import_file.h"
 #include "exchange/import_session.h"
-#include "foundation/text_file.h"
 
 namespace dk {
 namespace {
@@ -61,6 +60,8 @@ class StreamNotice : public QuotaNotice {
   std::ostream& m_err;
 };
 
+std::string Records(int32_t n) { return std::to_string(n) + (n == 1 ? " record" : " records"); }
+
 std::optional<ListingFormat> FormatOf(const std::filesystem::path& file) {
   const std::string extension = file.extension().string();
   if (extension == ".txt") return ListingFormat::kText;
@@ -85,34 +86,39 @@ int RunImportCommand(Context& ctx, const std::vector<std::string>& args, std::os
     err << "dialkeeper: " << *request.file << ": Not an allowable filetype (.txt, .csv or .xml)\n";
     return kFailed;
   }
-  const std::optional<std::string> content = ReadWholeFile(file);
-  std::error_code error;
-  if (!content || !std::filesystem::is_regular_file(file, error)) {
-    err << "dialkeeper: " << *request.file << ": The file cannot be located.\n";
+  const ImportFileContent read = ReadImportFile(file);
+  if (!read.content) {
+    err << "dialkeeper: " << *request.file << ": " << read.problem << "\n";
     return kFailed;
   }
   StreamNotice notice(err);
   ImportSession session(ctx, notice);
   session.Begin();
   const ImportCategory category = *request.category;
-  const ImportFileResult result = session.Stage(category, *format, *content, request.unique);
+  const ImportFileResult result = session.Stage(category, *format, *read.content, request.unique);
   if (!result.read.ok) {
     session.Discard();
-    err << "dialkeeper: " << *request.file << ":" << result.read.line << ": \"" << result.read.text
-        << "\" is " << result.read.message << "; nothing was imported\n";
+    err << "dialkeeper: " << *request.file;
+    if (result.read.line > 0) err << ":" << result.read.line;
+    err << ": " << result.read.Describe() << "; nothing was imported\n";
     return kFailed;
   }
-  const auto records = [](int32_t n) {
-    return std::to_string(n) + (n == 1 ? " record" : " records");
-  };
-  out << "Staged " << records(result.staged) << " from " << *request.file;
+  out << "Staged " << Records(result.staged) << " from " << *request.file;
+  if (result.skipped > 0) out << "; " << result.skipped << " already stored skipped";
   if (HasBrokenLinks(category)) {
     const int32_t broken = session.BrokenLinks(category);
     out << "; " << broken << (broken == 1 ? " broken link" : " broken links");
   }
   out << "\n";
-  session.Finalize();
-  out << "Imported " << records(result.staged) << " into " << request.kindName << "\n";
+  const ImportDoneResult done = session.Finalize();
+  if (!done.ok) {
+    err << "dialkeeper: " << done.message << "\n";
+    return kFailed;
+  }
+  const size_t slot = static_cast<size_t>(category);
+  out << "Imported " << Records(done.imported[slot]) << " into " << request.kindName;
+  if (done.skipped[slot] > 0) out << "; " << done.skipped[slot] << " already stored skipped";
+  out << "\n";
   if (result.stopped) {
     err << "dialkeeper: the quota stopped the import; the records after the first " << result.staged
         << " were not imported\n";

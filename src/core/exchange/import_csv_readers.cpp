@@ -16,7 +16,9 @@
 namespace dk {
 namespace {
 
-// The position of a delimiter was once held in one byte: no value may be longer than this.
+// The position of a delimiter was once held in one byte: no value may be longer than this. The
+// listings write every value within it except a station's location and equipment set lists
+// ("#3#7#12" for up to 200 codes), which are read without the limit.
 constexpr size_t kValueLimit = 255;
 constexpr std::string_view kValueTooLong = "longer than 255 characters";
 
@@ -93,11 +95,7 @@ std::string CodeList(std::string_view text) {
 class CsvRecord {
  public:
   CsvRecord(std::string_view line, int lineNo)
-      : m_line(line), m_lineNo(lineNo), m_values(SplitRecordLine(line)) {
-    for (const CsvValue& value : m_values) {
-      if (value.text.size() > kValueLimit) Fail(value.text, kValueTooLong);
-    }
-  }
+      : m_line(line), m_lineNo(lineNo), m_values(SplitRecordLine(line)) {}
 
   size_t Count() const { return m_values.size(); }
   bool Failed() const { return !m_result.ok; }
@@ -116,13 +114,19 @@ class CsvRecord {
     joined.text = text;
     const auto first = m_values.begin() + static_cast<std::ptrdiff_t>(index) + 1;
     m_values.erase(first, first + static_cast<std::ptrdiff_t>(extra));
-    if (joined.text.size() > kValueLimit) Fail(joined.text, kValueTooLong);
   }
 
-  std::string_view Raw(size_t i) const { return i < m_values.size() ? m_values[i].text : ""; }
-  std::string Text(size_t i) const { return ImportText(Raw(i)); }
-  std::string Date(size_t i) const { return ImportDate(Raw(i)); }
-  bool Flag(size_t i) const { return ImportFlag(Raw(i), "Yes"); }
+  // Value i as it stands; an error when it is longer than the value limit.
+  std::string_view Raw(size_t i) {
+    const std::string_view text = Unlimited(i);
+    if (text.size() > kValueLimit) Fail(text, kValueTooLong);
+    return text;
+  }
+  // Value i as it stands, whatever its length (a code list).
+  std::string_view Unlimited(size_t i) const { return i < m_values.size() ? m_values[i].text : ""; }
+  std::string Text(size_t i) { return ImportText(Raw(i)); }
+  std::string Date(size_t i) { return ImportDate(Raw(i)); }
+  bool Flag(size_t i) { return ImportFlag(Raw(i), "Yes"); }
 
   bool Identifier(int32_t& out) {
     if (!ImportInteger(Raw(0), out)) Fail(Raw(0), kMissingIdentifier);
@@ -268,8 +272,8 @@ void FillStation(CsvRecord& v, StationRec& r) {
   r.schedule = v.Text(22);
   r.latitude = std::string(v.Raw(23));
   r.longitude = std::string(v.Raw(24));
-  r.locations = CodeList(v.Raw(25));
-  r.equipSets = CodeList(v.Raw(26));
+  r.locations = CodeList(v.Unlimited(25));
+  r.equipSets = CodeList(v.Unlimited(26));
   r.firstHeard = v.Date(27);
   r.lastReceived = v.Date(28);
   r.defunctDate = v.Date(29);

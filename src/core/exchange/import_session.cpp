@@ -5,7 +5,9 @@
 #include <filesystem>
 #include <system_error>
 #include <type_traits>
+#include <vector>
 
+#include "exchange/import_listing_check.h"
 #include "exchange/import_readers.h"
 #include "storage/record_keys.h"
 
@@ -103,10 +105,11 @@ ImportSession::ImportSession(Context& ctx, QuotaNotice& notice) : m_ctx(ctx), m_
 void ImportSession::Begin() {
   m_staged.fill(false);
   m_broken.fill(0);
+  m_unique = false;
   for (int c = 0; c < kImportCategoryCount; ++c) ClearLookups(static_cast<ImportCategory>(c));
 }
 
-void ImportSession::OpenStaging(ImportCategory category) {
+bool ImportSession::OpenStaging(ImportCategory category) {
   switch (category) {
     case ImportCategory::kLocations: return EnsureStaging<LocationRec>(category);
     case ImportCategory::kNetworks: return EnsureStaging<NetworkRec>(category);
@@ -116,6 +119,7 @@ void ImportSession::OpenStaging(ImportCategory category) {
     case ImportCategory::kReceptionReports: return EnsureStaging<ReceptionReportRec>(category);
     case ImportCategory::kLogEntries: return EnsureStaging<LogEntryRec>(category);
   }
+  return false;
 }
 
 bool ImportSession::AnyStaged() const {
@@ -148,10 +152,31 @@ ImportFileResult ImportSession::Stage(ImportCategory category, ListingFormat for
   return StageWith<LogEntryRec>(category, format, content, unique, &ImportSession::CommitLE);
 }
 
+// Reads the whole file first, so that nothing of a file that is not a whole listing is staged.
 template <class Rec>
 ImportFileResult ImportSession::StageWith(ImportCategory category, ListingFormat format,
                                           std::string_view content, bool unique,
                                           bool (ImportSession::*commit)(Rec&, bool, int32_t&)) {
+  ImportFileResult result;
+  const ImportListingCheck check = CheckImportListing(category, format, content);
+  std::vector<Rec> records;
+  result.read = check.result;
+  if (result.read.ok) {
+    result.read = ReaderFor<Rec>(format)(content, unique, [&records](Rec& rec) {
+      records.push_back(std::move(rec));
+      return true;
+    });
+  }
+  if (result.read.ok) result.read = CheckListedCount(check, records.size());
+  if (result.read.ok && records.empty())
+    result.read = ImportReadResult::Problem(
+        0, "no " + std::string(CategoryWord(category)) + " were found in the file");
+  result.records = static_cast<int32_t>(records.size());
+  if (!result.read.ok) {
+    m_ctx.Log().Warning("Import refused at line " + std::to_string(result.read.line) + ": " +
+                        result.read.Describe());
+    return result;
+  }
   if (m_staged[Slot(category)] && format == ListingFormat::kText) {
     if (category == ImportCategory::kStations)
       m_ctx.Log().Debug("Hey, the stations temp file already exists.");
@@ -160,48 +185,63 @@ ImportFileResult ImportSession::StageWith(ImportCategory category, ListingFormat
     else if (category == ImportCategory::kLogEntries)
       m_ctx.Log().Debug("Hey, the Log Entries temp file already exists.");
   }
-  EnsureStaging<Rec>(category);
+  if (!EnsureStaging<Rec>(category)) {
+    result.read = ImportReadResult::Problem(
+        0, "the staging store cannot be created in the data folder; nothing was staged");
+    return result;
+  }
   LineIndex& index = m_ctx.Index();
   const bool wasDeferred = index.DeferredSaving();
   index.SetDeferredSaving(true);
-  ImportFileResult result;
-  const ImportCommit<Rec> step = [&](Rec& rec) {
+  m_skipped = 0;
+  m_stagingFailure.clear();
+  for (Rec& rec : records) {
     if (m_turn) m_turn();
-    if ((this->*commit)(rec, unique, result.staged)) return true;
-    result.stopped = true;
-    return false;
-  };
-  const auto reader = ReaderFor<Rec>(format);
-  result.read = reader(content, unique, step);
+    if (!(this->*commit)(rec, unique, result.staged)) {
+      result.stopped = true;
+      break;
+    }
+  }
+  result.skipped = m_skipped;
+  if (!m_stagingFailure.empty()) {
+    result.stopped = false;
+    result.read = ImportReadResult::Problem(
+        0, "the staging store refused a record: " + m_stagingFailure + " " +
+               std::to_string(result.staged) + " records of the file were staged before it");
+  }
   index.SetDeferredSaving(wasDeferred);
-  if (result.staged > 0) m_ctx.Stores().Of<Rec>().SaveIndexes(Instance::kStaging);
+  if (result.staged > 0 && !m_ctx.Stores().Of<Rec>().SaveIndexes(Instance::kStaging) &&
+      result.read.ok)
+    result.read = ImportReadResult::Problem(
+        0, "the staging store's index files could not be written: " + IndexFailure());
   m_ctx.Log().Info(std::string(CategoryWord(category)) + ": " + std::to_string(result.staged) +
-                   " records staged, " + std::to_string(BrokenLinks(category)) +
-                   " broken links so far");
-  if (!result.read.ok)
-    m_ctx.Log().Warning("Import stopped at line " + std::to_string(result.read.line) + " (" +
-                        result.read.text + "): " + result.read.message);
+                   " records staged, " + std::to_string(result.skipped) + " skipped, " +
+                   std::to_string(BrokenLinks(category)) + " broken links so far");
   return result;
 }
 
 template <class Rec>
-void ImportSession::EnsureStaging(ImportCategory category) {
-  if (m_staged[Slot(category)]) return;
-  m_ctx.Stores().Of<Rec>().CreateStaging();
+bool ImportSession::EnsureStaging(ImportCategory category) {
+  if (m_staged[Slot(category)]) return true;
+  if (m_ctx.Stores().Of<Rec>().CreateStaging() != 0) return false;
   m_staged[Slot(category)] = true;
   ClearLookups(category);
+  return true;
 }
 
 template <class Rec>
 bool ImportSession::AlreadyStored(const Rec& rec, bool unique) {
+  m_unique = unique;
   if (!unique) return false;
   auto& store = m_ctx.Stores().Of<Rec>();
   if (store.Find(rec.oldId) > 0) {
     m_ctx.Log().Debug(" Found in Reg.Id. Skipping.");
+    ++m_skipped;
     return true;
   }
   if (m_ctx.Index().Idx_Find_Int(store.OldIdIndex(), rec.oldId) > 0) {
     m_ctx.Log().Debug(" Found in Alt.OldId. Skipping.");
+    ++m_skipped;
     return true;
   }
   return false;
@@ -209,16 +249,19 @@ bool ImportSession::AlreadyStored(const Rec& rec, bool unique) {
 
 // Stages rec under an identifier that is free in both the main and the staging store: its old
 // identifier in unique mode, otherwise the next one after the highest either store ever gave.
-// Returns false (the stop request) when the quota is reached or the staging store is full.
+// Returns false (the stop request) when there is no room for it: the quota, or the most records
+// the store's file and table hold when that is less, is reached, or the staging store is full
+// or cannot be written (m_stagingFailure then says why).
 template <class Rec>
 bool ImportSession::StageRecord(ImportCategory category, Rec& rec, int32_t& count) {
   auto& store = m_ctx.Stores().Of<Rec>();
   const auto& main = store.File(Instance::kMain);
   const auto& staging = store.File(Instance::kStaging);
-  const int32_t quota = m_ctx.Quotas().*(Info(category).quota);
-  const std::string message = std::string(Info(category).before) + std::to_string(quota) +
+  const int32_t limit = std::min({static_cast<int32_t>(m_ctx.Quotas().*(Info(category).quota)),
+                                  StoreKind<Rec>::kCapacity, kMaxSlots});
+  const std::string message = std::string(Info(category).before) + std::to_string(limit) +
                               std::string(Info(category).after);
-  if (main.slotsUsed + staging.recordCount >= quota) {
+  if (main.slotsUsed + staging.recordCount >= limit) {
     m_notice.ShowQuotaNotice(message);
     return false;
   }
@@ -234,15 +277,14 @@ bool ImportSession::StageRecord(ImportCategory category, Rec& rec, int32_t& coun
   if (rc < 0) {
     m_ctx.Log().Warning(std::string(CategoryWord(category)) +
                         ": the staging store refused a record (" + std::to_string(rc) + ")");
-    m_notice.ShowQuotaNotice(message);
+    if (rc == kSaveRefusedFull || rc == kSaveRefusedIndex)
+      m_notice.ShowQuotaNotice(message);
+    else
+      m_stagingFailure = SaveFailure(rc);
     return false;
   }
   ++count;
   if (m_progress) m_progress(count, BrokenLinks(category));
-  if (main.slotsUsed + staging.recordCount >= quota) {
-    m_notice.ShowQuotaNotice(message);
-    return false;
-  }
   return true;
 }
 

@@ -7,10 +7,12 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 
+#include "exchange/import_category.h"
 #include "exchange/import_values.h"
 #include "exchange/listing.h"
 #include "foundation/context.h"
@@ -18,27 +20,21 @@
 
 namespace dk {
 
-// In the order in which they must be imported for links to resolve.
-enum class ImportCategory {
-  kLocations,
-  kNetworks,
-  kEquipment,
-  kEquipSets,
-  kStations,
-  kReceptionReports,
-  kLogEntries,
-};
-inline constexpr int kImportCategoryCount = 7;
-
-// Whether the category counts broken links (equipment sets, stations, reports, log entries).
-bool HasBrokenLinks(ImportCategory category);
-// The activity-log name of a category's staging store ("stations" ...).
-std::string_view CategoryWord(ImportCategory category);
-
 struct ImportFileResult {
+  int32_t records = 0;    // records read from the file
   int32_t staged = 0;     // records staged from this file
-  bool stopped = false;   // a quota (or a full staging store) stopped the file
-  ImportReadResult read;  // ok, or the conversion error that stopped the reader
+  int32_t skipped = 0;    // unique mode: records whose identifier is stored or already staged
+  bool stopped = false;   // a quota (or a full staging store) refused a record of the file
+  ImportReadResult read;  // ok, or what kept the file from being staged (see Stage)
+};
+
+// What Done stored. When it stopped, message says where, why, and what was stored before it.
+struct ImportDoneResult {
+  bool ok = true;
+  std::string message;
+  std::optional<ImportCategory> stoppedAt;  // the category whose store refused a record
+  std::array<int32_t, kImportCategoryCount> imported{};  // records stored, per category
+  std::array<int32_t, kImportCategoryCount> skipped{};   // unique mode: found stored at Done
 };
 
 class ImportSession {
@@ -56,17 +52,24 @@ class ImportSession {
   // visit must have been finalized or discarded.
   void Begin();
 
-  // Reads content (a listing file of the category in the format) into the category's staging
-  // store; the store is created by the first file of the visit.
+  // Reads content (a listing file of the category in the format) whole, then stages its records
+  // into the category's staging store (created by the first file of the visit). A file that is
+  // not a whole listing of the category (a value that cannot be converted, another kind, UTF-16,
+  // a cut, no records at all) stages nothing: read names the line and what is wrong. A quota
+  // stops the staging after the records that fitted (stopped); a staging store that cannot be
+  // written stops it too, with read saying so and the records before it staged.
   ImportFileResult Stage(ImportCategory category, ListingFormat format, std::string_view content,
                          bool unique);
 
   // The staging store of the category, created (empty) by the first file of the visit and
-  // flagged; Stage opens it itself, the commit steps expect it open.
-  void OpenStaging(ImportCategory category);
+  // flagged; Stage opens it itself, the commit steps expect it open. False when it cannot be
+  // created.
+  bool OpenStaging(ImportCategory category);
 
-  // Done: every staged category copied into its main store, in category order, then discarded.
-  void Finalize();
+  // Done: every staged category copied into its main store, in category order, then discarded,
+  // and what lags behind the records flushed. The first store that refuses a record (or a flush
+  // that fails) stops it: the result says how far it got, and every staging store is discarded.
+  ImportDoneResult Finalize();
   // Back: every staged category's staging store closed and its files deleted.
   void Discard();
 
@@ -84,26 +87,36 @@ class ImportSession {
   bool CommitRR(ReceptionReportRec& rec, bool unique, int32_t& count);
   bool CommitLE(LogEntryRec& rec, bool unique, int32_t& count);
 
-  // The finalize steps of Finalize, one per category.
-  void FinalizeLoc();
-  void FinalizeNet();
-  void FinalizeEquip();
-  void FinalizeES();
-  void FinalizeStn();
-  void FinalizeRR();
-  void FinalizeLog();
+  // The finalize steps of Finalize, one per category: false when a store refused a record
+  // (done then says so).
+  bool FinalizeLoc(ImportDoneResult& done);
+  bool FinalizeNet(ImportDoneResult& done);
+  bool FinalizeEquip(ImportDoneResult& done);
+  bool FinalizeES(ImportDoneResult& done);
+  bool FinalizeStn(ImportDoneResult& done);
+  bool FinalizeRR(ImportDoneResult& done);
+  bool FinalizeLog(ImportDoneResult& done);
 
  private:
   static size_t Slot(ImportCategory category) { return static_cast<size_t>(category); }
   template <class Rec>
-  void EnsureStaging(ImportCategory category);
+  bool EnsureStaging(ImportCategory category);
   template <class Rec>
   bool AlreadyStored(const Rec& rec, bool unique);
   template <class Rec>
   bool StageRecord(ImportCategory category, Rec& rec, int32_t& count);
+  // afterSave is told each stored record; a non-empty result is a failure that stops Done.
   template <class Rec>
-  void FinalizeCategory(ImportCategory category,
-                        const std::function<void(const Rec&)>& afterSave = {});
+  bool FinalizeCategory(ImportCategory category, ImportDoneResult& done,
+                        const std::function<std::string(const Rec&)>& afterSave = {});
+  // The operator's sentence for a save result below 0, and for index files not written.
+  std::string SaveFailure(int result) const;
+  std::string IndexFailure() const;
+  // Done stopped at the category: done says so, with what was stored. Returns false.
+  bool Stopped(ImportCategory category, const std::string& failure, int32_t staged,
+               ImportDoneResult& done) const;
+  std::string StoppedMessage(ImportCategory category, const std::string& failure, int32_t staged,
+                             const ImportDoneResult& done) const;
   template <class Rec>
   void DiscardCategory(ImportCategory category);
   template <class Rec>
@@ -124,7 +137,8 @@ class ImportSession {
   // The station a report names by its identifier in the file (a staged station's old identifier,
   // or in unique mode a stored station's identifier) when its call sign is callSign; 0 if none.
   int32_t FindStationById(int32_t fileId, const std::string& callSign, bool unique);
-  void AddStationLinks(const ReceptionReportRec& report);
+  // Adds the report's location and equipment set to its station; a failure sentence or empty.
+  std::string AddStationLinks(const ReceptionReportRec& report);
   void ClearLookups(ImportCategory category);
 
   Context& m_ctx;
@@ -133,6 +147,9 @@ class ImportSession {
   std::function<void(int32_t, int32_t)> m_progress;
   std::array<bool, kImportCategoryCount> m_staged{};
   std::array<int32_t, kImportCategoryCount> m_broken{};
+  bool m_unique = false;         // the mode the records were staged in
+  int32_t m_skipped = 0;         // records of the current file skipped in unique mode
+  std::string m_stagingFailure;  // why the staging store refused a record of the current file
   // Staged records by the texts that later categories link by (first in staging order wins):
   // equipment items by name (with their identifier and type), equipment sets and locations by
   // name, networks by abbreviation, stations by catalogue key.

@@ -12,10 +12,10 @@
 
 namespace dk {
 
-void ImportSession::AddStationLinks(const ReceptionReportRec& report) {
+std::string ImportSession::AddStationLinks(const ReceptionReportRec& report) {
   auto& stations = m_ctx.Stores().Stations();
   const int n = stations.Find(report.stationId);
-  if (n <= 0) return;
+  if (n <= 0) return {};
   StationRec station = stations.At(n);
   bool changed = false;
   if (report.locId != 0 && !ListHasId(station.locations, report.locId)) {
@@ -26,30 +26,90 @@ void ImportSession::AddStationLinks(const ReceptionReportRec& report) {
     station.equipSets = ListWithId(station.equipSets, report.equipSetId);
     changed = true;
   }
-  if (changed) stations.Save(Instance::kMain, station);
+  if (!changed) return {};
+  const int result = stations.Save(Instance::kMain, station);
+  if (result >= 0) return {};
+  return "Station " + std::to_string(station.stationId) +
+         " could not take the report's location and equipment set: " + SaveFailure(result);
+}
+
+std::string ImportSession::SaveFailure(int result) const {
+  switch (result) {
+    case kSaveFailedWrite: {
+      const std::string& why = m_ctx.Stores().LastFailure();
+      return why.empty() ? "The disk refused the write: nothing was stored." : why;
+    }
+    case kSaveRefusedReadOnly:
+      return "The record file is of another version, so nothing of this kind can be changed.";
+    case kSaveRefusedIndex: return "An index of the store is full.";
+    default: return "The store has no room left (no free slot or identifier).";
+  }
+}
+
+std::string ImportSession::IndexFailure() const {
+  const std::string& why = m_ctx.Stores().LastFailure();
+  return why.empty() ? "The index files could not be written." : why;
+}
+
+bool ImportSession::Stopped(ImportCategory category, const std::string& failure, int32_t staged,
+                            ImportDoneResult& done) const {
+  m_ctx.Log().Warning(std::string(CategoryWord(category)) + ": Done stopped: " + failure);
+  done.ok = false;
+  done.stoppedAt = category;
+  done.message = StoppedMessage(category, failure, staged, done);
+  return false;
+}
+
+std::string ImportSession::StoppedMessage(ImportCategory category, const std::string& failure,
+                                          int32_t staged, const ImportDoneResult& done) const {
+  std::string stored;
+  for (int c = 0; c <= static_cast<int>(category); ++c) {
+    const auto at = static_cast<ImportCategory>(c);
+    const int32_t count = done.imported[Slot(at)];
+    if (at != category && count == 0) continue;
+    if (!stored.empty()) stored += ", ";
+    stored += std::to_string(count);
+    if (at == category) stored += " of " + std::to_string(staged);
+    stored += " " + std::string(CategoryWord(at));
+  }
+  std::string message = "Done stopped while storing the " + std::string(CategoryWord(category)) +
+                        ". " + failure + " Stored before it stopped: " + stored +
+                        "; nothing else was stored.";
+  if (m_unique)
+    message +=
+        " Importing the same files again with Unique Records Only adds the rest: records already "
+        "stored are skipped.";
+  return message;
 }
 
 // Copies the staged records into the main store in staging order, each under the identifier it
 // was staged with (links of later categories point there). An identifier that the main store
-// has taken meanwhile is never overwritten: the record then gets one above every identifier
-// given so far.
+// has taken meanwhile is never overwritten: outside unique mode the record then gets one above
+// every identifier given so far; in unique mode it is the record itself, stored before, and is
+// skipped. The first record the store refuses stops the copying.
 template <class Rec>
-void ImportSession::FinalizeCategory(ImportCategory category,
-                                     const std::function<void(const Rec&)>& afterSave) {
-  if (!m_staged[Slot(category)]) return;
+bool ImportSession::FinalizeCategory(ImportCategory category, ImportDoneResult& done,
+                                     const std::function<std::string(const Rec&)>& afterSave) {
+  if (!m_staged[Slot(category)]) return true;
   auto& store = m_ctx.Stores().Of<Rec>();
   LineIndex& index = m_ctx.Index();
   const bool wasDeferred = index.DeferredSaving();
   index.SetDeferredSaving(true);
-  store.DeferOperatorSaving(true);
   const auto& staging = store.File(Instance::kStaging);
-  int32_t saved = 0;
-  for (int32_t n = 1; n <= staging.slotsUsed; ++n) {
+  int32_t& saved = done.imported[Slot(category)];
+  std::string failure;
+  for (int32_t n = 1; n <= staging.slotsUsed && failure.empty(); ++n) {
     Rec rec = staging.Entry(n);
     rec.oldId = 0;
     rec.recNo = 0;
     int32_t& id = StoreKind<Rec>::Id(rec);
     if (id > 0 && store.Find(id) > 0) {
+      if (m_unique) {
+        m_ctx.Log().Warning(std::string(CategoryWord(category)) + ": identifier " +
+                            std::to_string(id) + " is stored already; the record is skipped");
+        ++done.skipped[Slot(category)];
+        continue;
+      }
       // Above every identifier either store gave, so that no other staged record's identifier
       // (and the links made to it) is taken in turn.
       const int32_t fresh = std::max(store.File(Instance::kMain).highestId, staging.highestId) + 1;
@@ -58,20 +118,21 @@ void ImportSession::FinalizeCategory(ImportCategory category,
                           std::to_string(fresh));
       id = fresh;
     }
-    if (store.Save(Instance::kMain, rec) < 0) {
-      m_ctx.Log().Warning(std::string(CategoryWord(category)) +
-                          ": the store refused an imported record");
-      continue;
+    const int result = store.Save(Instance::kMain, rec);
+    if (result < 0) {
+      failure = SaveFailure(result);
+      break;
     }
     ++saved;
-    if (afterSave) afterSave(rec);
+    if (afterSave) failure = afterSave(rec);
   }
   index.SetDeferredSaving(wasDeferred);
-  store.DeferOperatorSaving(false);
-  store.SaveIndexes(Instance::kMain);
+  if (!store.SaveIndexes(Instance::kMain) && failure.empty()) failure = IndexFailure();
   m_ctx.Log().Info(std::string(CategoryWord(category)) + ": " + std::to_string(saved) +
                    " records imported");
+  if (!failure.empty()) return Stopped(category, failure, staging.recordCount, done);
   DiscardCategory<Rec>(category);
+  return true;
 }
 
 template <class Rec>
@@ -91,31 +152,57 @@ void ImportSession::DiscardCategory(ImportCategory category) {
   ClearLookups(category);
 }
 
-void ImportSession::FinalizeLoc() { FinalizeCategory<LocationRec>(ImportCategory::kLocations); }
-void ImportSession::FinalizeNet() { FinalizeCategory<NetworkRec>(ImportCategory::kNetworks); }
-void ImportSession::FinalizeEquip() { FinalizeCategory<EquipmentRec>(ImportCategory::kEquipment); }
-void ImportSession::FinalizeES() { FinalizeCategory<EquipSetRec>(ImportCategory::kEquipSets); }
-void ImportSession::FinalizeStn() { FinalizeCategory<StationRec>(ImportCategory::kStations); }
-void ImportSession::FinalizeLog() { FinalizeCategory<LogEntryRec>(ImportCategory::kLogEntries); }
-
-void ImportSession::FinalizeRR() {
-  if (!IsStaged(ImportCategory::kReceptionReports)) return;
-  m_ctx.Stores().Stations().DeferOperatorSaving(true);
-  FinalizeCategory<ReceptionReportRec>(
-      ImportCategory::kReceptionReports,
-      [this](const ReceptionReportRec& report) { AddStationLinks(report); });
-  m_ctx.Stores().Stations().DeferOperatorSaving(false);
-  m_ctx.Stores().Stations().SaveIndexes(Instance::kMain);
+bool ImportSession::FinalizeLoc(ImportDoneResult& done) {
+  return FinalizeCategory<LocationRec>(ImportCategory::kLocations, done);
+}
+bool ImportSession::FinalizeNet(ImportDoneResult& done) {
+  return FinalizeCategory<NetworkRec>(ImportCategory::kNetworks, done);
+}
+bool ImportSession::FinalizeEquip(ImportDoneResult& done) {
+  return FinalizeCategory<EquipmentRec>(ImportCategory::kEquipment, done);
+}
+bool ImportSession::FinalizeES(ImportDoneResult& done) {
+  return FinalizeCategory<EquipSetRec>(ImportCategory::kEquipSets, done);
+}
+bool ImportSession::FinalizeStn(ImportDoneResult& done) {
+  return FinalizeCategory<StationRec>(ImportCategory::kStations, done);
+}
+bool ImportSession::FinalizeLog(ImportDoneResult& done) {
+  return FinalizeCategory<LogEntryRec>(ImportCategory::kLogEntries, done);
 }
 
-void ImportSession::Finalize() {
-  FinalizeLoc();
-  FinalizeNet();
-  FinalizeEquip();
-  FinalizeES();
-  FinalizeStn();
-  FinalizeRR();
-  FinalizeLog();
+bool ImportSession::FinalizeRR(ImportDoneResult& done) {
+  if (!IsStaged(ImportCategory::kReceptionReports)) return true;
+  const int32_t staged = m_ctx.Stores().Reports().File(Instance::kStaging).recordCount;
+  if (!FinalizeCategory<ReceptionReportRec>(
+          ImportCategory::kReceptionReports, done,
+          [this](const ReceptionReportRec& report) { return AddStationLinks(report); }))
+    return false;
+  if (m_ctx.Stores().Stations().SaveIndexes(Instance::kMain)) return true;
+  return Stopped(ImportCategory::kReceptionReports, IndexFailure(), staged, done);
+}
+
+ImportDoneResult ImportSession::Finalize() {
+  ImportDoneResult done;
+  const bool whole = FinalizeLoc(done) && FinalizeNet(done) && FinalizeEquip(done) &&
+                     FinalizeES(done) && FinalizeStn(done) && FinalizeRR(done) && FinalizeLog(done);
+  if (!whole) {
+    Discard();
+    return done;
+  }
+  std::string error;
+  if (!m_ctx.Stores().Flush(&error)) {
+    std::string stored;
+    for (int c = 0; c < kImportCategoryCount; ++c) {
+      const int32_t count = done.imported[static_cast<size_t>(c)];
+      if (count == 0) continue;
+      stored += (stored.empty() ? "" : ", ") + std::to_string(count) + " " +
+                std::string(CategoryWord(static_cast<ImportCategory>(c)));
+    }
+    done.ok = false;
+    done.message = "Every imported record is stored (" + stored + "), but " + error;
+  }
+  return done;
 }
 
 void ImportSession::Discard() {

@@ -58,6 +58,20 @@ ImportReadResult ImportReadResult::Failure(int line, std::string_view text,
   return result;
 }
 
+ImportReadResult ImportReadResult::Problem(int line, std::string_view message) {
+  ImportReadResult result;
+  result.ok = false;
+  result.line = line;
+  result.message = std::string(message);
+  result.hasText = false;
+  return result;
+}
+
+std::string ImportReadResult::Describe() const {
+  if (!hasText) return message;
+  return "\"" + text + "\" is " + message;
+}
+
 std::vector<std::string_view> ImportLines(std::string_view content) {
   std::vector<std::string_view> lines;
   size_t at = 0;

@@ -18,11 +18,17 @@ using ImportCommit = std::function<bool(Rec&)>;
 
 struct ImportReadResult {
   bool ok = true;
-  int line = 0;         // 1-based line of the file holding the offending text
-  std::string text;     // the offending text as read (cut to 60 characters)
-  std::string message;  // what was expected, e.g. "not a whole number"
+  int line = 0;         // 1-based line of the file holding the offending text; 0: the whole file
+  std::string text;     // the offending text as read (cut to 60 characters); may be empty
+  std::string message;  // what was expected, e.g. "not a whole number", or what is wrong
+  bool hasText = true;  // false for a failure of the file's structure: message says it all
 
   static ImportReadResult Failure(int line, std::string_view text, std::string_view message);
+  // A failure of the file's structure rather than of one value: no offending text.
+  static ImportReadResult Problem(int line, std::string_view message);
+  // The failure as the operator reads it after the file and line: "\"4q\" is not a whole
+  // number", or the message alone when there is no offending text.
+  std::string Describe() const;
 };
 
 // The lines of a file's content: split at LF, a CR before it dropped; a last line without a line

@@ -1,6 +1,8 @@
 // The XML listing readers. A listing is joined into one text; the walk goes from one record
 // element to the next, and each record's values are looked up inside that record's inner text
-// only, so that reading time grows with the size of the file, not with its square.
+// only, so that reading time grows with the size of the file, not with its square. A record
+// element left open, or a root element never closed, is a cut-off file: an error, never a record
+// dropped or two records read as one.
 
 #include <optional>
 #include <string>
@@ -136,25 +138,71 @@ class XmlRecord {
   ImportReadResult m_result;
 };
 
+std::string Tag(std::string_view name) { return "<" + std::string(name) + ">"; }
+
+// The root element's name: the first element that is no declaration ("<?xml") or comment; empty
+// when there is none.
+std::string_view RootName(std::string_view text) {
+  for (size_t at = text.find('<'); at != kXmlNone; at = text.find('<', at + 1)) {
+    if (at + 1 < text.size() && (text[at + 1] == '?' || text[at + 1] == '!')) continue;
+    return GetXmlNodeName(text, at);
+  }
+  return {};
+}
+
+// After the last record element (ending just before end): no record element may follow what
+// ended the walk (its records would be lost), and a root element must be closed.
+ImportReadResult CheckXmlEnd(const XmlJoinedText& doc, std::string_view recordName, size_t end) {
+  const std::string_view text = doc.text;
+  if (LocateXmlNode(text, recordName, end) != kXmlNone)
+    return ImportReadResult::Problem(doc.LineOf(end),
+                                     "what stands here is no " + Tag(recordName) +
+                                         " element, yet more of them follow: the file is damaged");
+  const std::string_view root = RootName(text);
+  if (root.empty() || root == recordName) return {};
+  if (text.find("</" + std::string(root) + ">", end) != kXmlNone) return {};
+  return ImportReadResult::Problem(
+      doc.LineOf(text.size()), "the file ends before </" + std::string(root) + ">: it is cut off");
+}
+
 // The walk common to every kind: from the first record element to each next sibling, until there
-// is none, its inner text is empty, a value fails or the commit asks to stop.
+// is none, a value fails or the commit asks to stop. An empty record element holds no record and
+// is passed over; one that is not closed (before the next one starts, or at all) fails.
 template <class Rec>
 ImportReadResult ReadXmlListing(std::string_view content, std::string_view recordName, bool unique,
                                 void (*read)(XmlRecord&, bool, Rec&),
                                 const ImportCommit<Rec>& commit) {
   const XmlJoinedText doc = JoinXmlLines(content);
   const std::string_view text = doc.text;
+  const std::string closing = "</" + std::string(recordName) + ">";
+  size_t end = 0;
   for (size_t at = LocateXmlNode(text, recordName); at != kXmlNone;
        at = LocateXmlSibling(text, at)) {
-    const std::string_view inner = GetXmlNodeContent(text, at);
-    if (inner.empty()) break;
+    if (GetXmlNodeName(text, at) != recordName) break;
+    const size_t gt = text.find('>', at);
+    const size_t close = gt == kXmlNone ? kXmlNone : text.find(closing, gt + 1);
+    if (gt != kXmlNone && text[gt - 1] == '/') {
+      end = gt + 1;
+      continue;
+    }
+    if (close == kXmlNone)
+      return ImportReadResult::Problem(doc.LineOf(at), "the " + Tag(recordName) +
+                                                           " element that starts here is never "
+                                                           "closed: the file is cut off");
+    const std::string_view inner = text.substr(gt + 1, close - gt - 1);
+    if (LocateXmlNode(inner, recordName) != kXmlNone)
+      return ImportReadResult::Problem(
+          doc.LineOf(at),
+          "the " + Tag(recordName) + " element that starts here is not closed before the next one");
+    end = close + closing.size();
+    if (inner.empty()) continue;
     XmlRecord record(doc, at, inner);
     Rec rec;
     read(record, unique, rec);
     if (!record.Result().ok) return record.Result();
-    if (!commit(rec)) break;
+    if (!commit(rec)) return {};
   }
-  return ImportReadResult{};
+  return CheckXmlEnd(doc, recordName, end);
 }
 
 void ReadLocation(XmlRecord& r, bool unique, LocationRec& rec) {

@@ -130,7 +130,7 @@ TEST_F(ImportCenterScreenTest, UniqueModeSkipsStoredAndRepeatedIdentifiers) {
   EXPECT_EQ(db().Locations().RecordCount(), 2);
 }
 
-TEST_F(ImportCenterScreenTest, AConversionErrorNamesTheLineAndKeepsWhatWasStaged) {
+TEST_F(ImportCenterScreenTest, AConversionErrorNamesTheLineAndStagesNothingOfTheFile) {
   const std::string path =
       File("AB-Locations.xml", LocationsXml({{"3", "Cabin"}, {"x7", "Shack"}, {"9", "Camp"}}));
   ImportLocations(path);
@@ -138,10 +138,12 @@ TEST_F(ImportCenterScreenTest, AConversionErrorNamesTheLineAndKeepsWhatWasStaged
   EXPECT_NE(message.find(path), std::string::npos) << message;
   EXPECT_NE(message.find("line 7"), std::string::npos) << message;
   EXPECT_NE(message.find("x7"), std::string::npos) << message;
-  EXPECT_EQ(screen->RowOf(ImportCategory::kLocations).records.text, "1");
+  EXPECT_NE(message.find("Nothing of the file was staged."), std::string::npos) << message;
+  EXPECT_EQ(screen->RowOf(ImportCategory::kLocations).records.text, "0");
   EXPECT_TRUE(screen->RowOf(ImportCategory::kLocations).import.enabled);
   EXPECT_FALSE(screen->Button8.enabled);
-  EXPECT_TRUE(screen->Session().IsStaged(ImportCategory::kLocations));
+  EXPECT_FALSE(screen->Session().IsStaged(ImportCategory::kLocations));
+  EXPECT_FALSE(StagingFilesLeft());
 }
 
 TEST_F(ImportCenterScreenTest, DoneMovesTheStagedRecordsAndResetsTheirRows) {
@@ -156,6 +158,30 @@ TEST_F(ImportCenterScreenTest, DoneMovesTheStagedRecordsAndResetsTheirRows) {
   EXPECT_EQ(screen->RowOf(ImportCategory::kNetworks).fileName.text, "not imported yet");
   EXPECT_FALSE(screen->Button8.enabled);
   EXPECT_TRUE(screen->cbUnique.enabled);
+}
+
+TEST_F(ImportCenterScreenTest, DoneThatAStoreStopsSaysSoAndOffersTheFileAgain) {
+  screen.reset();
+  test::WriteBytes(Data("Locations.DB"), std::string("\x04"
+                                                     "2.00",
+                                                     5) +
+                                             std::string(12, '\0'));
+  Restart();
+  screen = std::make_unique<ImportCenterScreen>(*ctx, host, wait);
+  screen->Activate();
+  const std::string path = File("AB-Locations.xml", LocationsXml({{"3", "Cabin"}}));
+  ImportLocations(path);
+  ASSERT_TRUE(screen->Button8.enabled) << LastMessage();
+  screen->Done();
+  EXPECT_NE(LastMessage().find("Done stopped while storing the locations."), std::string::npos)
+      << LastMessage();
+  EXPECT_NE(LastMessage().find("0 of 1 locations"), std::string::npos) << LastMessage();
+  const ImportCenterScreen::Row& row = screen->RowOf(ImportCategory::kLocations);
+  EXPECT_EQ(row.fileName.text, path);
+  EXPECT_TRUE(row.import.enabled);
+  EXPECT_EQ(row.records.text, "0");
+  EXPECT_FALSE(screen->Button8.enabled);
+  EXPECT_FALSE(StagingFilesLeft());
 }
 
 TEST_F(ImportCenterScreenTest, BackForgetsEveryStagedCategory) {

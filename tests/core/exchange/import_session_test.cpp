@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "exchange/xml_listing.h"
 #include "fake_host.h"
 #include "store_fixture.h"
 
@@ -285,22 +286,91 @@ TEST_F(ImportSessionTest, ReportsFindStationsStagedInTheVisitInEitherState) {
   EXPECT_EQ(Stored<ReceptionReportRec>(r.receptionId).stationId, silent.stationId);
 }
 
-TEST_F(ImportSessionTest, TheQuotaStopsAfterTheRecordThatReachesIt) {
+// The record that reaches the quota is staged without a notice (a file that ends there imports
+// whole); the next one is refused with the notice.
+TEST_F(ImportSessionTest, TheQuotaStopsAtTheFirstRecordPastIt) {
   ctx->Quotas().maximumLocations = 3;
   AddLocation("One");
   session->OpenStaging(ImportCategory::kLocations);
   int32_t count = 0;
   LocationRec a = Location(10, "A", false), b = Location(11, "B", false);
   EXPECT_TRUE(session->CommitLocation(a, false, count));
-  EXPECT_FALSE(session->CommitLocation(b, false, count));
+  EXPECT_TRUE(session->CommitLocation(b, false, count));
   EXPECT_EQ(count, 2);
-  ASSERT_EQ(host.quotaNotices.size(), 1u);
-  EXPECT_EQ(host.quotaNotices[0], "Reached limit (3) of Location records");
+  EXPECT_TRUE(host.quotaNotices.empty());
   // A later file of the same visit stages nothing past the quota.
   LocationRec c = Location(12, "C", false);
   EXPECT_FALSE(session->CommitLocation(c, false, count));
   EXPECT_EQ(count, 2);
-  session->Finalize();
+  ASSERT_EQ(host.quotaNotices.size(), 1u);
+  EXPECT_EQ(host.quotaNotices[0], "Reached limit (3) of Location records");
+  EXPECT_TRUE(session->Finalize().ok);
+  EXPECT_EQ(db().Locations().RecordCount(), 3);
+}
+
+TEST_F(ImportSessionTest, InUniqueModeARecordStoredBeforeDoneIsSkippedNotStoredTwice) {
+  session->OpenStaging(ImportCategory::kLocations);
+  int32_t count = 0;
+  LocationRec cabin = Location(13, "Cabin", true);
+  ASSERT_TRUE(session->CommitLocation(cabin, true, count));
+  EXPECT_EQ(AddLocation("Cabin", 13), 13);  // the same record, stored meanwhile
+  const ImportDoneResult done = session->Finalize();
+  EXPECT_TRUE(done.ok);
+  EXPECT_EQ(done.imported[0], 0);
+  EXPECT_EQ(done.skipped[0], 1);
+  EXPECT_EQ(db().Locations().RecordCount(), 1);
+}
+
+// A store that cannot be changed (its record file is of another version) refuses the first record
+// Done gives it: Done stops there, says how far it got, and stores nothing after it; the retry in
+// unique mode skips what was stored.
+TEST_F(ImportSessionTest, DoneStopsAtTheFirstRefusedRecordAndSaysHowFarItGot) {
+  session.reset();
+  test::WriteBytes(Data("Networks.DB"), std::string("\x04"
+                                                    "2.00",
+                                                    5) +
+                                            std::string(12, '\0'));
+  Restart();
+  session = std::make_unique<ImportSession>(*ctx, host);
+  session->Begin();
+  const std::string networksFile = Bytes("Networks.DB");
+  std::vector<LocationRec> places(3);
+  for (int32_t i = 0; i < 3; ++i)
+    places[static_cast<size_t>(i)] = Location(i + 1, "P" + std::to_string(i), true);
+  const std::vector<NetworkRec> nets = {{1, "Radio Net", "RN"}, {2, "Other", "OT"}};
+  const auto xml = [](const auto& records) {
+    Selected<typename std::decay_t<decltype(records)>::value_type> selected;
+    for (const auto& rec : records) selected.records.push_back(&rec);
+    selected.total = static_cast<int32_t>(records.size());
+    return XmlListing(selected, ListingChoices{}, OperatorRec{});
+  };
+  ASSERT_TRUE(
+      session->Stage(ImportCategory::kLocations, ListingFormat::kXml, xml(places), true).read.ok);
+  ASSERT_TRUE(
+      session->Stage(ImportCategory::kNetworks, ListingFormat::kXml, xml(nets), true).read.ok);
+
+  const ImportDoneResult done = session->Finalize();
+  EXPECT_FALSE(done.ok);
+  EXPECT_EQ(done.stoppedAt, ImportCategory::kNetworks);
+  EXPECT_EQ(done.imported[0], 3);
+  EXPECT_EQ(done.imported[1], 0);
+  EXPECT_EQ(done.message,
+            "Done stopped while storing the networks. The record file is of another version, so "
+            "nothing of this kind can be changed. Stored before it stopped: 3 locations, 0 of 2 "
+            "networks; nothing else was stored. Importing the same files again with Unique "
+            "Records Only adds the rest: records already stored are skipped.");
+  EXPECT_EQ(db().Locations().RecordCount(), 3);
+  EXPECT_EQ(Bytes("Networks.DB"), networksFile);
+  EXPECT_FALSE(session->AnyStaged());
+  EXPECT_FALSE(StagingFilesLeft());
+
+  session->Begin();
+  const ImportFileResult again =
+      session->Stage(ImportCategory::kLocations, ListingFormat::kXml, xml(places), true);
+  EXPECT_TRUE(again.read.ok);
+  EXPECT_EQ(again.staged, 0);
+  EXPECT_EQ(again.skipped, 3);
+  EXPECT_TRUE(session->Finalize().ok);
   EXPECT_EQ(db().Locations().RecordCount(), 3);
 }
 
@@ -318,7 +388,7 @@ TEST_F(ImportSessionTest, DiscardLeavesNoStagingFileAndTheMainStoresAsTheyWere) 
   net.name = "N";
   net.abbreviation = "N";
   ASSERT_TRUE(session->CommitNetwork(net, false, count));
-  EXPECT_TRUE(std::filesystem::exists(Data("anIdxA.idx")));
+  EXPECT_TRUE(std::filesystem::exists(Data("aNetworks.DB")));
   session->Discard();
   EXPECT_FALSE(StagingFilesLeft());
   EXPECT_FALSE(session->AnyStaged());

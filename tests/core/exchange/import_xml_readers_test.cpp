@@ -316,7 +316,6 @@ TEST(ImportXmlReadersTest, FilesWithoutRecordsStageNothing) {
       "",
       "# for All Locations\r\n# for All Equipment Sets\r\n# for All Radio Bands\r\n",
       "<stations>\r\n</stations>\r\n",
-      "<stations><station/><station><stationId>1</stationId></station></stations>",
       "<stations><station></station></stations>",
   };
   for (std::string_view content : contents) {
@@ -324,6 +323,12 @@ TEST(ImportXmlReadersTest, FilesWithoutRecordsStageNothing) {
     EXPECT_TRUE(read.result.ok) << content;
     EXPECT_TRUE(read.records.empty()) << content;
   }
+  // An empty record element holds no record; the records after it are read.
+  const Read<StationRec> after = ReadAll(
+      ImportStnXML, "<stations><station/><station><stationId>1</stationId></station></stations>");
+  EXPECT_TRUE(after.result.ok);
+  ASSERT_EQ(after.records.size(), 1u);
+  EXPECT_EQ(after.records[0].oldId, 1);
 }
 
 TEST(ImportXmlReadersTest, TruncatedOrGarbledFilesStopSafely) {
