@@ -2,6 +2,8 @@
 // fail, then one line per outcome the program reports ("SAVED report 101", "FAILED ..."), and
 // "DONE" when it ran to its end; the end of every run is the flush and the shut-down.
 
+#include <cstdlib>
+#include <optional>
 #include <sstream>
 
 #include "crash_driver.h"
@@ -63,15 +65,27 @@ class OperationRun {
   bool m_failed = false;
 };
 
-ReceptionReportRec ReportToSave(Database& db) {
+// The stored record with this identifier, or null: an engine under test may have lost it.
+template <class Rec>
+const Rec* Stored(EntityStore<Rec>& store, int32_t id) {
+  const int n = store.Find(id);
+  return n >= 1 && n <= store.SlotsUsed() ? &store.At(n) : nullptr;
+}
+
+// A new report linked as the report screen links it; empty when a linked record is missing.
+std::optional<ReceptionReportRec> ReportToSave(Database& db) {
+  const LocationRec* location = Stored(db.Locations(), kSavedReportLocation);
+  const EquipSetRec* set = Stored(db.EquipSets(), 1);
+  const StationRec* station = Stored(db.Stations(), kSavedReportStation);
+  if (!location || !set || !station) return std::nullopt;
   ReceptionReportRec r;
   r.stationId = kSavedReportStation;
   r.date = "2026-12-15@09:30";
-  r.locId = kSavedReportLocation;
-  r.location = db.Locations().At(db.Locations().Find(kSavedReportLocation)).name;
-  r.equipSetId = 1;
-  r.equipSet = db.EquipSets().At(db.EquipSets().Find(1)).name;
-  r.station = StationLabel(db.Stations().At(db.Stations().Find(kSavedReportStation)));
+  r.locId = location->locId;
+  r.location = location->name;
+  r.equipSetId = set->equipSetId;
+  r.equipSet = set->name;
+  r.station = StationLabel(*station);
   r.signalQuality = "SINPO 45444";
   r.activityReport = std::string(kSavedReportText);
   return r;
@@ -95,9 +109,13 @@ bool DamageIndexes(const fs::path& data) {
 int RunSave(const fs::path& dir) {
   OperationRun run(dir, "save report of station " + std::to_string(kSavedReportStation));
   if (!run.Start(false)) return 1;
-  ReceptionReportRec r = ReportToSave(run.Db());
-  const int result = run.Db().Save(Instance::kMain, r);
-  run.Outcome(result > 0, "SAVED report " + std::to_string(r.receptionId), "save", result);
+  std::optional<ReceptionReportRec> r = ReportToSave(run.Db());
+  if (!r) {
+    run.Failed("the station, location or set the report links to is not stored");
+    return run.Finish();
+  }
+  const int result = run.Db().Save(Instance::kMain, *r);
+  run.Outcome(result > 0, "SAVED report " + std::to_string(r->receptionId), "save", result);
   return run.Finish();
 }
 
@@ -112,8 +130,12 @@ int RunDelete(const fs::path& dir) {
 int RunRename(const fs::path& dir) {
   OperationRun run(dir, "rename location " + std::to_string(kRenamedLocation));
   if (!run.Start(false)) return 1;
-  auto& locations = run.Db().Locations();
-  LocationRec location = locations.At(locations.Find(kRenamedLocation));
+  const LocationRec* stored = Stored(run.Db().Locations(), kRenamedLocation);
+  if (!stored) {
+    run.Failed("location " + std::to_string(kRenamedLocation) + " is not stored");
+    return run.Finish();
+  }
+  LocationRec location = *stored;
   location.name = std::string(kLocationNameAfter);
   const int result = run.Db().Save(Instance::kMain, location);
   run.Outcome(result == 0,
@@ -130,7 +152,7 @@ int RunImport(const fs::path& dir, const fs::path& listing) {
   const std::string printed = out.str();
   const size_t at = printed.find("Imported ");
   if (status == 0 && at != std::string::npos)
-    Say("IMPORTED " + std::to_string(std::stoi(printed.substr(at + 9))));
+    Say("IMPORTED " + std::to_string(std::strtol(printed.c_str() + at + 9, nullptr, 10)));
   else
     run.Failed("import exited " + std::to_string(status) + ": " + err.str().substr(0, 200));
   return run.Finish();

@@ -7,7 +7,8 @@
 //                           symbolic links in it are resolved once at load)
 //   DK_CRASH_AT=N           the process kills itself with SIGKILL just before the N-th call
 //   DK_FAIL_AT=N            the N-th call fails with DK_FAIL_ERRNO instead of running
-//   DK_FAIL_FROM=N          every call from the N-th on fails (a disk that stays full)
+//   DK_FAIL_FROM=N          from the N-th call on, every call that stores bytes (write, pwrite,
+//                           writev, truncate, fsync) fails: a disk that stays full
 //   DK_FAIL_ERRNO=E         ENOSPC (default), EIO, EROFS or a number
 //   DK_COUNT_FILE=PATH      the number of counted calls is written there when the process exits
 //   DK_CRASH_TRACE=PATH     one line per counted call: "N call file [KILL|FAIL]"
@@ -211,6 +212,16 @@ void Trace(long n, const char* call, const char* path, const char* other, const 
   WriteAll(g_config.traceFd, line.text, line.length);
 }
 
+// On a full disk the calls that store bytes fail; creating, renaming and removing files still
+// work, as they do on a real one.
+bool TakesSpace(const char* call) {
+  static const char* const kNames[] = {"write",    "pwrite", "writev",   "ftruncate",
+                                       "truncate", "fsync",  "fdatasync"};
+  for (const char* name : kNames)
+    if (strcmp(call, name) == 0) return true;
+  return false;
+}
+
 // Called before every call on a watched path: counts it, kills the process at the chosen call,
 // and returns true (errno set) when the call must fail instead of running.
 bool Intercept(const char* call, const char* path, const char* other = nullptr) {
@@ -218,7 +229,7 @@ bool Intercept(const char* call, const char* path, const char* other = nullptr) 
   const long n = __atomic_add_fetch(&g_count, 1, __ATOMIC_SEQ_CST);
   const bool crash = g_config.crashAt > 0 && n == g_config.crashAt;
   const bool fail = (g_config.failAt > 0 && n == g_config.failAt) ||
-                    (g_config.failFrom > 0 && n >= g_config.failFrom);
+                    (g_config.failFrom > 0 && n >= g_config.failFrom && TakesSpace(call));
   Trace(n, call, path, other, crash ? "KILL" : fail ? "FAIL" : "");
   if (crash) {
     kill(getpid(), SIGKILL);

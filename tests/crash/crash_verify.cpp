@@ -3,6 +3,7 @@
 // hold every outcome the operation reported, and store nothing twice.
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <set>
@@ -35,13 +36,13 @@ bool ReadOpLog(const fs::path& file, Reported& reported) {
     if (word == "BEGIN")
       reported.op = arg.substr(0, arg.find(' '));
     else if (word == "SAVED" && arg.starts_with("report "))
-      reported.savedReports.push_back(std::stoi(arg.substr(7)));
+      reported.savedReports.push_back(std::atoi(arg.c_str() + 7));
     else if (word == "DELETED")
       reported.deleted = true;
     else if (word == "RENAMED")
       reported.renamed = true;
     else if (word == "IMPORTED")
-      reported.imported = std::stoi(arg);
+      reported.imported = std::atoi(arg.c_str());
   }
   return true;
 }

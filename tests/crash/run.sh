@@ -5,9 +5,10 @@
 # every outcome the operation reported on disk and nothing stored twice.
 #
 # usage: tests/crash/run.sh BUILD_DIR [OPERATION...]
-#   OPERATION: save delete rename import startup (default: all five, then the full-disk import)
+#   OPERATION: save delete rename import startup (default: all five)
 # environment:
-#   CRASH_MODES="kill ENOSPC EIO"   the modes to run (default: all three)
+#   CRASH_MODES="kill ENOSPC EIO full"  the modes to run (default: these four; "full" is the
+#                                   import on a disk that stays full, EROFS is also known)
 #   CRASH_POINTS="3 17"             only these write points (default: every one)
 #   CRASH_KEEP=DIR                  keep the folder and logs of every failing case below DIR
 #   CRASH_VERBOSE=1                 print every case, not only the failing ones
@@ -26,7 +27,13 @@ if [[ ! -x $driver || ! -f $shim ]]; then
 fi
 ops=("$@")
 [[ ${#ops[@]} -eq 0 ]] && ops=(save delete rename import startup)
-read -r -a modes <<<"${CRASH_MODES:-kill ENOSPC EIO}"
+read -r -a modes <<<"${CRASH_MODES:-kill ENOSPC EIO full}"
+for mode in "${modes[@]}"; do
+  if [[ ! $mode =~ ^(kill|ENOSPC|EIO|EROFS|full)$ ]]; then
+    echo "run.sh: unknown mode $mode in CRASH_MODES (kill, ENOSPC, EIO, EROFS or full)" >&2
+    exit 2
+  fi
+done
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/dk-crash.XXXXXX") || exit 2
 trap 'rm -rf "$work"' EXIT
@@ -138,6 +145,7 @@ for op in "${ops[@]}"; do
   selected=${CRASH_POINTS:-$(seq 1 "$n")}
   summary=""
   for mode in "${modes[@]}"; do
+    [[ $mode == full ]] && continue
     mode_failed=$failed
     for i in $selected; do
       ((i >= 1 && i <= n)) || continue
@@ -156,12 +164,12 @@ done
 
 # A disk that stays full from some point of the import on: the import must say so (exit 1) and
 # the folder must check sound afterwards with everything stored before it.
-if [[ " ${ops[*]} " == *" import "* && -z ${CRASH_POINTS:-} ]]; then
+if [[ " ${ops[*]} " == *" import "* && " ${modes[*]} " == *" full "* && -z ${CRASH_POINTS:-} ]]; then
   count_points import
   n=${#points[@]}
   first_main=$(grep -n 'NewLogEntry.DB' <(printf '%s\n' "${points[@]}") | head -n 1 | cut -d: -f1)
   before_passed=$passed before_failed=$failed
-  for from in 1 "${first_main:-1}" $(((n + 1) / 2)); do
+  for from in $(printf '%s\n' 1 "${first_main:-1}" $(((n + 1) / 2)) | sort -un); do
     run_op import DK_FAIL_FROM="$from" DK_FAIL_ERRNO=ENOSPC
     problems=()
     [[ $rc -ne 1 ]] && problems+=("the import exited $rc on a full disk instead of 1: $(grep -v '^BEGIN\|^DONE' "$work/oplog" | tr '\n' ' ')")
