@@ -212,6 +212,25 @@ bool EntityStore<Rec>::SaveIndexes(Instance which) {
 }
 
 template <class Rec>
+bool EntityStore<Rec>::EndBulk(Instance which) {
+  Part& part = Of(which);
+  if (!part.bulk) return true;
+  part.bulk = false;
+  const auto keyed = TextIndexesOf(which);
+  bool ok = true;
+  for (size_t i = 0; i < keyed.size(); ++i) {
+    std::vector<std::pair<std::string, int32_t>> keys;
+    keys.reserve(static_cast<size_t>(part.file.slotsUsed));
+    for (int32_t n = 1; n <= part.file.slotsUsed; ++n)
+      if (const Rec& r = part.file.Entry(n); Kind::Id(r) != 0)
+        keys.emplace_back(keyed[i].key(r), n);
+    ok = m_index.Idx_Load_Str(part.textHandles[i], keys) == 0 && ok;
+    ok = m_index.Idx_Save(part.textHandles[i]) && ok;
+  }
+  return ok;
+}
+
+template <class Rec>
 bool EntityStore<Rec>::EndBatch() {
   if (m_main.file.EndBatch()) return true;
   FailWrite(0, m_main.file, "the change was not stored whole");
@@ -322,7 +341,7 @@ int EntityStore<Rec>::Insert(Instance which, Rec& rec) {
   m_index.Idx_Insert_Int(part.idHandle, newId, rn);
   if (which == Instance::kStaging) m_index.Idx_Insert_Int(part.oldIdHandle, rec.oldId, rn);
   const auto keyed = TextIndexesOf(which);
-  for (size_t i = 0; i < keyed.size(); ++i)
+  for (size_t i = 0; i < keyed.size() && !part.bulk; ++i)
     m_index.Idx_Insert_Str(part.textHandles[i], keyed[i].key(rec), rn);
   if (which == Instance::kMain) AfterMainInsert(rec);
   return rn;
@@ -340,7 +359,7 @@ int EntityStore<Rec>::Update(Instance which, Rec& rec, int32_t recNo, Rec* befor
     return FailWrite(kSaveFailedWrite, part.file, "nothing was stored");
   }
   const auto keyed = TextIndexesOf(which);
-  for (size_t i = 0; i < keyed.size(); ++i) {
+  for (size_t i = 0; i < keyed.size() && !part.bulk; ++i) {
     const std::string oldKey = keyed[i].key(old);
     const std::string newKey = keyed[i].key(rec);
     if (oldKey != newKey) m_index.Idx_Replace_Str(part.textHandles[i], oldKey, newKey, recNo);

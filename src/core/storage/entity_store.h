@@ -73,6 +73,12 @@ class EntityStore {
   bool RebuildIndexes();
   // Writes every index of the instance (after deferred saving). False when a write failed.
   bool SaveIndexes(Instance which);
+  // Bulk inserts (an import): between these two the text indexes of the instance are left alone
+  // and EndBulk builds them from the records with one sort each, instead of one shifting insert
+  // per record. The Id index stays current, so finds by identifier work throughout. False when
+  // an index could not be saved.
+  void BeginBulk(Instance which) { Of(which).bulk = true; }
+  bool EndBulk(Instance which);
   // Bulk work on the main instance: record writes between these two are written in contiguous
   // runs by EndBatch (see RecordFile). False when a write failed.
   void BeginBatch() { m_main.file.BeginBatch(); }
@@ -105,6 +111,7 @@ class EntityStore {
     int idHandle = 0;
     int oldIdHandle = 0;
     std::vector<int> textHandles;
+    bool bulk = false;
   };
   Part& Of(Instance which) { return which == Instance::kMain ? m_main : m_staging; }
   const Part& Of(Instance which) const { return which == Instance::kMain ? m_main : m_staging; }
