@@ -193,6 +193,8 @@ ImportFileResult ImportSession::StageWith(ImportCategory category, ListingFormat
   LineIndex& index = m_ctx.Index();
   const bool wasDeferred = index.DeferredSaving();
   index.SetDeferredSaving(true);
+  // The staging store's text indexes are built once the file is in, with one sort each.
+  m_ctx.Stores().Of<Rec>().BeginBulk(Instance::kStaging);
   m_skipped = 0;
   m_stagingFailure.clear();
   for (Rec& rec : records) {
@@ -209,8 +211,9 @@ ImportFileResult ImportSession::StageWith(ImportCategory category, ListingFormat
         0, "the staging store refused a record: " + m_stagingFailure + " " +
                std::to_string(result.staged) + " records of the file were staged before it");
   }
+  const bool built = m_ctx.Stores().Of<Rec>().EndBulk(Instance::kStaging);
   index.SetDeferredSaving(wasDeferred);
-  if (result.staged > 0 && !m_ctx.Stores().Of<Rec>().SaveIndexes(Instance::kStaging) &&
+  if (result.staged > 0 && (!built || !m_ctx.Stores().Of<Rec>().SaveIndexes(Instance::kStaging)) &&
       result.read.ok)
     result.read = ImportReadResult::Problem(
         0, "the staging store's index files could not be written: " + IndexFailure());

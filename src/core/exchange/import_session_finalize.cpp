@@ -95,6 +95,8 @@ bool ImportSession::FinalizeCategory(ImportCategory category, ImportDoneResult& 
   LineIndex& index = m_ctx.Index();
   const bool wasDeferred = index.DeferredSaving();
   index.SetDeferredSaving(true);
+  // The main store's text indexes are built once the category is in, with one sort each.
+  store.BeginBulk(Instance::kMain);
   const auto& staging = store.File(Instance::kStaging);
   int32_t& saved = done.imported[Slot(category)];
   std::string failure;
@@ -126,8 +128,9 @@ bool ImportSession::FinalizeCategory(ImportCategory category, ImportDoneResult& 
     ++saved;
     if (afterSave) failure = afterSave(rec);
   }
+  const bool built = store.EndBulk(Instance::kMain);
   index.SetDeferredSaving(wasDeferred);
-  if (!store.SaveIndexes(Instance::kMain) && failure.empty()) failure = IndexFailure();
+  if ((!built || !store.SaveIndexes(Instance::kMain)) && failure.empty()) failure = IndexFailure();
   m_ctx.Log().Info(std::string(CategoryWord(category)) + ": " + std::to_string(saved) +
                    " records imported");
   if (!failure.empty()) return Stopped(category, failure, staging.recordCount, done);

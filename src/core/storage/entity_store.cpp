@@ -217,6 +217,8 @@ bool EntityStore<Rec>::EndBulk(Instance which) {
   if (!part.bulk) return true;
   part.bulk = false;
   const auto keyed = TextIndexesOf(which);
+  // A store that could not be opened has no indexes to build.
+  if (part.textHandles.size() != keyed.size()) return true;
   bool ok = true;
   for (size_t i = 0; i < keyed.size(); ++i) {
     std::vector<std::pair<std::string, int32_t>> keys;

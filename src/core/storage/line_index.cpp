@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <deque>
 #include <optional>
 #include <vector>
 
@@ -40,6 +41,12 @@ struct StrEntry {
 };
 
 constexpr size_t kNotFound = static_cast<size_t>(-1);
+
+// The entries of an index in key order. A deque, so that an entry landing before all others (a
+// log stored oldest first, in an index of the newest first) costs no shift of the whole index:
+// an insert moves only the shorter side.
+template <typename Entry>
+using Entries = std::deque<Entry>;
 
 // Writers into a buffer sized beforehand: an index file of 32768 entries is written after every
 // change, so its bytes are placed directly rather than appended one by one.
@@ -92,7 +99,7 @@ int OrderOf(const Entry& entry, const Key& key, bool ascending) {
 
 // Index of the first entry whose key is not before the key (the first equal one, if any).
 template <typename Entry, typename Key>
-size_t LowerBound(const std::vector<Entry>& v, const Key& key, bool ascending) {
+size_t LowerBound(const Entries<Entry>& v, const Key& key, bool ascending) {
   auto it = std::partition_point(v.begin(), v.end(),
                                  [&](const Entry& e) { return OrderOf(e, key, ascending) < 0; });
   return static_cast<size_t>(it - v.begin());
@@ -100,15 +107,14 @@ size_t LowerBound(const std::vector<Entry>& v, const Key& key, bool ascending) {
 
 // Index of the first entry whose key comes after the key: new entries land after equal keys.
 template <typename Entry, typename Key>
-size_t UpperBound(const std::vector<Entry>& v, const Key& key, bool ascending) {
+size_t UpperBound(const Entries<Entry>& v, const Key& key, bool ascending) {
   auto it = std::partition_point(v.begin(), v.end(),
                                  [&](const Entry& e) { return OrderOf(e, key, ascending) <= 0; });
   return static_cast<size_t>(it - v.begin());
 }
 
 template <typename Entry, typename Key>
-size_t FindEntry(const std::vector<Entry>& v, const Key& key, bool ascending,
-                 const int32_t* recNo) {
+size_t FindEntry(const Entries<Entry>& v, const Key& key, bool ascending, const int32_t* recNo) {
   for (size_t i = LowerBound(v, key, ascending); i < v.size(); ++i) {
     if (OrderOf(v[i], key, ascending) != 0) break;
     if (recNo == nullptr || v[i].recNo == *recNo) return i;
@@ -118,7 +124,7 @@ size_t FindEntry(const std::vector<Entry>& v, const Key& key, bool ascending,
 
 // Inserts after every equal key; kInsertNotUnique when the index is unique and the key present.
 template <typename Entry, typename Key>
-int InsertSorted(std::vector<Entry>& v, const Key& key, Entry entry, bool ascending, bool unique,
+int InsertSorted(Entries<Entry>& v, const Key& key, Entry entry, bool ascending, bool unique,
                  size_t* where) {
   const size_t pos = UpperBound(v, key, ascending);
   if (unique && pos > 0 && OrderOf(v[pos - 1], key, ascending) == 0) return fmt::kInsertNotUnique;
@@ -129,7 +135,7 @@ int InsertSorted(std::vector<Entry>& v, const Key& key, Entry entry, bool ascend
 
 // 0 when the entries are in index order; otherwise the 1-based position of the first misplaced.
 template <typename Entry>
-int32_t FirstOutOfOrder(const std::vector<Entry>& v, bool ascending) {
+int32_t FirstOutOfOrder(const Entries<Entry>& v, bool ascending) {
   for (size_t i = 1; i < v.size(); ++i)
     if (OrderOf(v[i - 1], v[i].key, ascending) > 0) return static_cast<int32_t>(i + 1);
   return 0;
@@ -147,9 +153,9 @@ struct LineIndex::RootNodeType {
   uint8_t Ascending = 1;
   uint8_t Unique = 0;
   uint8_t Flag3 = 0;
-  std::vector<IntEntry> ints;
-  std::vector<RealEntry> reals;
-  std::vector<StrEntry> strs;
+  Entries<IntEntry> ints;
+  Entries<RealEntry> reals;
+  Entries<StrEntry> strs;
   std::filesystem::path fileName;
   // Changed since its file was last written (saving deferred, or the write failed).
   bool dirty = false;
@@ -374,7 +380,6 @@ int LineIndex::Idx_Load_Int(int h, std::vector<std::pair<int32_t, int32_t>> keys
     return ascending ? a.first < b.first : a.first > b.first;
   });
   node->ints.clear();
-  node->ints.reserve(keysAndRecNos.size());
   for (const auto& [key, recNo] : keysAndRecNos) node->ints.push_back({recNo, key});
   SaveNode(*node);
   return fmt::kOk;
@@ -399,7 +404,7 @@ int LineIndex::Idx_Load_Str(int h,
                      const int c = CompareKeys(a.key, b.key);
                      return ascending ? c < 0 : c > 0;
                    });
-  node->strs = std::move(entries);
+  node->strs.assign(entries.begin(), entries.end());
   SaveNode(*node);
   return fmt::kOk;
 }
