@@ -43,7 +43,9 @@ class StoreFixture : public ::testing::Test {
     return ReadBytes(Data(name));
   }
   void Flush() {
-    if (ctx) EXPECT_TRUE(ctx->Stores().Flush());
+    if (ctx) {
+      EXPECT_TRUE(ctx->Stores().Flush());
+    }
   }
   const std::string& PendingLog() { return ctx->Log().PendingText(1); }
   std::string DebugLog() const { return ReadBytes(dir.Path() / "Debug.log"); }

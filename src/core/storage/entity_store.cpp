@@ -212,10 +212,21 @@ bool EntityStore<Rec>::SaveIndexes(Instance which) {
 }
 
 template <class Rec>
+void EntityStore<Rec>::BeginBulk(Instance which) {
+  Part& part = Of(which);
+  part.bulk = true;
+  if (which == Instance::kStaging) part.file.BeginBatch();
+}
+
+template <class Rec>
 bool EntityStore<Rec>::EndBulk(Instance which) {
   Part& part = Of(which);
   if (!part.bulk) return true;
   part.bulk = false;
+  if (which == Instance::kStaging && !part.file.EndBatch()) {
+    FailWrite(0, part.file, "the staging store was not written whole");
+    return false;
+  }
   const auto keyed = TextIndexesOf(which);
   // A store that could not be opened has no indexes to build.
   if (part.textHandles.size() != keyed.size()) return true;

@@ -76,8 +76,10 @@ class EntityStore {
   // Bulk inserts (an import): between these two the text indexes of the instance are left alone
   // and EndBulk builds them from the records with one sort each, instead of one shifting insert
   // per record. The Id index stays current, so finds by identifier work throughout. False when
-  // an index could not be saved.
-  void BeginBulk(Instance which) { Of(which).bulk = true; }
+  // an index could not be saved or a gathered write failed.
+  // A staging store, which start-up throws away after any stop, also gathers its record writes
+  // into runs written by EndBulk.
+  void BeginBulk(Instance which);
   bool EndBulk(Instance which);
   // Bulk work on the main instance: record writes between these two are written in contiguous
   // runs by EndBatch (see RecordFile). False when a write failed.
