@@ -341,7 +341,7 @@ TEST(RecordTexts, CapacitiesComeFromTheLayouts) {
   EXPECT_EQ(TextCapacity(&LogEntryRec::flag), 3u);
   EXPECT_EQ(TextCapacity(&EquipSetRec::other), 40u);
   EXPECT_EQ(TextCapacity(&ReceptionReportRec::station), 30u);
-  static_assert(TextCapacity(&NetworkRec::abbreviation) == 10);
+  EXPECT_EQ(TextCapacity(&NetworkRec::abbreviation), 10u);
 }
 
 TEST(RecordTexts, LengthByteAboveTheCapacityReadsAsTheCapacity) {
