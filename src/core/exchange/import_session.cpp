@@ -38,6 +38,24 @@ auto ReaderFor(ListingFormat format) {
     return pick(&ImportLEText, &ImportLECSV, &ImportLEXML);
 }
 
+// Every record of a listing file, read before anything of it is staged: ok only for a whole
+// listing of the category holding at least one record.
+template <class Rec>
+ImportReadResult ReadWhole(ImportCategory category, ListingFormat format, std::string_view content,
+                           bool unique, std::vector<Rec>& records) {
+  const ImportListingCheck check = CheckImportListing(category, format, content);
+  if (!check.result.ok) return check.result;
+  const ImportReadResult read = ReaderFor<Rec>(format)(content, unique, [&records](Rec& rec) {
+    records.push_back(std::move(rec));
+    return true;
+  });
+  if (!read.ok) return read;
+  const ImportReadResult counted = CheckListedCount(check, records.size());
+  if (!counted.ok || !records.empty()) return counted;
+  return ImportReadResult::Problem(
+      0, "no " + std::string(CategoryWord(category)) + " were found in the file");
+}
+
 struct CategoryInfo {
   std::string_view word;
   uint16_t RecordQuotas::*quota;
@@ -158,19 +176,8 @@ ImportFileResult ImportSession::StageWith(ImportCategory category, ListingFormat
                                           std::string_view content, bool unique,
                                           bool (ImportSession::*commit)(Rec&, bool, int32_t&)) {
   ImportFileResult result;
-  const ImportListingCheck check = CheckImportListing(category, format, content);
   std::vector<Rec> records;
-  result.read = check.result;
-  if (result.read.ok) {
-    result.read = ReaderFor<Rec>(format)(content, unique, [&records](Rec& rec) {
-      records.push_back(std::move(rec));
-      return true;
-    });
-  }
-  if (result.read.ok) result.read = CheckListedCount(check, records.size());
-  if (result.read.ok && records.empty())
-    result.read = ImportReadResult::Problem(
-        0, "no " + std::string(CategoryWord(category)) + " were found in the file");
+  result.read = ReadWhole(category, format, content, unique, records);
   result.records = static_cast<int32_t>(records.size());
   if (!result.read.ok) {
     m_ctx.Log().Warning("Import refused at line " + std::to_string(result.read.line) + ": " +
