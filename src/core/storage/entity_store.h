@@ -100,9 +100,6 @@ class EntityStore {
   int32_t SlotsUsed() const { return m_main.file.slotsUsed; }
   int32_t RecordCount() const { return m_main.file.recordCount; }
 
-  // Changes to the operator settings (counts, defaults, date ranges) stay in memory until the
-  // Database flushes; kept for callers that still bracket bulk work with it.
-  void DeferOperatorSaving(bool) {}
 
   // The start-up date refresh of reception reports and log entries.
   void RefreshDateRange();
