@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "foundation/lifecycle.h"
+#include "session/lifecycle.h"
 
 namespace dk::bench {
 

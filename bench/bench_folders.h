@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "data_generator.h"
-#include "foundation/context.h"
+#include "session/context.h"
 #include "foundation/host.h"
 
 namespace dk::bench {

@@ -5,8 +5,8 @@
 #include <memory>
 #include <random>
 
-#include "foundation/context.h"
-#include "foundation/lifecycle.h"
+#include "session/context.h"
+#include "session/lifecycle.h"
 #include "foundation/text_utils.h"
 #include "foundation/value_forms.h"
 #include "storage/record_keys.h"

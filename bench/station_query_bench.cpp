@@ -17,8 +17,8 @@
 #include "catalogue/main_screen.h"
 #include "catalogue/station_query.h"
 #include "data_generator.h"
-#include "foundation/context.h"
-#include "foundation/lifecycle.h"
+#include "session/context.h"
+#include "session/lifecycle.h"
 
 namespace dk {
 

@@ -24,8 +24,8 @@
 #include <vector>
 
 #include "bench_folders.h"
-#include "foundation/context.h"
-#include "foundation/lifecycle.h"
+#include "session/context.h"
+#include "session/lifecycle.h"
 #include "storage/record_keys.h"
 
 namespace dk {

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "exchange/listing_driver.h"
-#include "foundation/context.h"
-#include "foundation/lifecycle.h"
+#include "session/context.h"
+#include "session/lifecycle.h"
 #include "foundation/value_forms.h"
 #include "storage/record_keys.h"
 

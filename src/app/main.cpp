@@ -9,14 +9,14 @@
 #include <utility>
 #include <vector>
 
-#include "catalogue/t_form1.h"
+#include "catalogue/main_window.h"
 #include "exchange/export_command.h"
 #include "exchange/import_command.h"
 #include "foundation/app_windows.h"
 #include "foundation/command_line.h"
-#include "foundation/context.h"
-#include "foundation/lifecycle.h"
 #include "maintenance/reindex_command.h"
+#include "session/context.h"
+#include "session/lifecycle.h"
 #include "statistics/stats_command.h"
 #include "storage/store_check.h"
 
@@ -45,9 +45,9 @@ int RunWindows(dk::Context& ctx, int argc, char** argv) {
   bool shutDown = false;
   {
     dk::AppWindows windows(ctx);
-    windows.MainWindow().show();
+    windows.MainView().show();
     for (const auto& p : report.problems)
-      QMessageBox::warning(&windows.MainWindow(), "Dialkeeper", QString::fromLatin1(p.c_str()));
+      QMessageBox::warning(&windows.MainView(), "Dialkeeper", QString::fromLatin1(p.c_str()));
     status = QApplication::exec();
     shutDown = windows.MainLogic().HasShutDown();
   }

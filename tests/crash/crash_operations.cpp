@@ -8,7 +8,7 @@
 
 #include "crash_driver.h"
 #include "exchange/import_command.h"
-#include "foundation/lifecycle.h"
+#include "session/lifecycle.h"
 #include "storage/record_keys.h"
 
 namespace dk::crash {

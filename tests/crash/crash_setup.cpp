@@ -8,7 +8,7 @@
 
 #include "crash_driver.h"
 #include "exchange/export_command.h"
-#include "foundation/lifecycle.h"
+#include "session/lifecycle.h"
 #include "storage/record_keys.h"
 #include "storage/store_check.h"
 

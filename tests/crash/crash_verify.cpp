@@ -9,7 +9,7 @@
 #include <set>
 
 #include "crash_driver.h"
-#include "foundation/lifecycle.h"
+#include "session/lifecycle.h"
 #include "storage/record_layout.h"
 #include "storage/store_check.h"
 

@@ -14,10 +14,10 @@
 #include <QtTest>
 #include <functional>
 
-#include "catalogue/t_form1.h"
-#include "editing/t_station_details_form.h"
-#include "foundation/context.h"
-#include "foundation/lifecycle.h"
+#include "catalogue/main_window.h"
+#include "editing/station_details_view.h"
+#include "session/context.h"
+#include "session/lifecycle.h"
 #include "temp_dir.h"
 
 namespace {
@@ -37,9 +37,9 @@ void WhenShown(const char* objectName, std::function<void(QWidget*)> action) {
   poll->start(10);
 }
 
-void WhenStationDetailsShows(std::function<void(dk::TStationDetailsForm*)> action) {
+void WhenStationDetailsShows(std::function<void(dk::StationDetailsView*)> action) {
   WhenShown("TStationDetailsForm",
-            [action](QWidget* w) { action(qobject_cast<dk::TStationDetailsForm*>(w)); });
+            [action](QWidget* w) { action(qobject_cast<dk::StationDetailsView*>(w)); });
 }
 
 void Click(QWidget* window, const char* button) {
@@ -82,10 +82,10 @@ class AppWindowsTest : public QObject {
     ctx.Stores().Save(dk::Instance::kMain, high);
     {
       dk::AppWindows windows(ctx);
-      windows.MainWindow().show();
-      QVERIFY(QTest::qWaitForWindowExposed(&windows.MainWindow()));
+      windows.MainView().show();
+      QVERIFY(QTest::qWaitForWindowExposed(&windows.MainView()));
       bool saved = false;
-      WhenStationDetailsShows([&](dk::TStationDetailsForm* form) {
+      WhenStationDetailsShows([&](dk::StationDetailsView* form) {
         Type(form, "fFreq", "1010");
         Type(form, "fCallSign", "CFRB");
         Type(form, "fName", "Newstalk 1010");
@@ -93,13 +93,13 @@ class AppWindowsTest : public QObject {
         saved = ctx.Stores().Stations().RecordCount() == 3;
         form->findChild<QPushButton*>("Button1")->click();
       });
-      windows.MainWindow().findChild<QPushButton*>("Button1")->click();
+      windows.MainView().findChild<QPushButton*>("Button1")->click();
       QVERIFY(saved);
-      auto* grid = windows.MainWindow().findChild<QTableWidget*>("StringGrid1");
+      auto* grid = windows.MainView().findChild<QTableWidget*>("StringGrid1");
       QCOMPARE(grid->rowCount(), 3);
       QCOMPARE(grid->currentRow(), 1);  // between 540 and 1500 kHz
       QCOMPARE(grid->item(1, 1)->text(), QString("CFRB"));
-      QCOMPARE(windows.MainWindow().findChild<QLabel*>("lNoStations")->text(),
+      QCOMPARE(windows.MainView().findChild<QLabel*>("lNoStations")->text(),
                QString("3 stations found"));
     }
     dk::ShutDown(ctx);
@@ -113,8 +113,8 @@ class AppWindowsTest : public QObject {
     QVERIFY(dk::Startup(ctx).ok);
     {
       dk::AppWindows windows(ctx);
-      windows.MainWindow().show();
-      QVERIFY(QTest::qWaitForWindowExposed(&windows.MainWindow()));
+      windows.MainView().show();
+      QVERIFY(QTest::qWaitForWindowExposed(&windows.MainView()));
       bool sawSettings = false, sawLocations = false, sawBands = false, sawColours = false;
       WhenShown("TSettingsForm", [&](QWidget* settings) {
         sawSettings = true;
@@ -187,7 +187,7 @@ class AppWindowsTest : public QObject {
         Click(settings, "Button7");  // the colour definitions
         Click(settings, "Button1");  // Back
       });
-      Click(&windows.MainWindow(), "Button5");  // Settings
+      Click(&windows.MainView(), "Button5");  // Settings
       QVERIFY(sawSettings);
       QVERIFY(sawLocations);
       QVERIFY(sawBands);
@@ -211,8 +211,8 @@ class AppWindowsTest : public QObject {
       QCOMPARE(band.highFreqHz, int64_t{1700000});
       // Back on the Main Screen, its next activation lists them in the filter boxes.
       windows.MainLogic().Activate();
-      windows.MainWindow().LoadFromLogic();
-      auto* bands = windows.MainWindow().findChild<QComboBox*>("ComboBox3");
+      windows.MainView().LoadFromLogic();
+      auto* bands = windows.MainView().findChild<QComboBox*>("ComboBox3");
       QCOMPARE(bands->count(), 2);
       QCOMPARE(bands->itemText(1), QString("Medium Wave"));
     }
@@ -231,8 +231,8 @@ class AppWindowsTest : public QObject {
     ctx.Operator().defaultLocId = static_cast<uint16_t>(home.locId);
     {
       dk::AppWindows windows(ctx);
-      windows.MainWindow().show();
-      QVERIFY(QTest::qWaitForWindowExposed(&windows.MainWindow()));
+      windows.MainView().show();
+      QVERIFY(QTest::qWaitForWindowExposed(&windows.MainView()));
       bool sawNewStation = false;
       QString managerFirstCall;
       WhenShown("TLogManagerForm", [&](QWidget* manager) {
@@ -241,7 +241,7 @@ class AppWindowsTest : public QObject {
           Type(entry, "fCallSign", "CFRB");
           Type(entry, "fCity", "Toronto, ON");
           Type(entry, "fObservations", "Traffic and weather");
-          WhenStationDetailsShows([&](dk::TStationDetailsForm* details) {
+          WhenStationDetailsShows([&](dk::StationDetailsView* details) {
             auto* reports = details->findChild<QTableWidget*>("StringGrid1");
             sawNewStation = details->findChild<QLineEdit*>("fCallSign")->text() == "CFRB" &&
                             reports->item(0, 0)->text() == "2026-12-15@21:30";
@@ -254,23 +254,23 @@ class AppWindowsTest : public QObject {
         managerFirstCall = grid->item(0, 3)->text();
         Click(manager, "Button1");  // Back
       });
-      Click(&windows.MainWindow(), "Button4");  // Log
+      Click(&windows.MainView(), "Button4");  // Log
       QVERIFY(sawNewStation);
       QCOMPARE(managerFirstCall, QString("CFRB"));
       QCOMPARE(ctx.Stores().LogEntries().At(1).posted, true);
 
       // The Main Screen lists the new station; Edit shows its report.
-      auto* grid = windows.MainWindow().findChild<QTableWidget*>("StringGrid1");
+      auto* grid = windows.MainView().findChild<QTableWidget*>("StringGrid1");
       QCOMPARE(grid->rowCount(), 1);
       QCOMPARE(grid->item(0, 1)->text(), QString("CFRB"));
       grid->setCurrentCell(0, 0);
       QString reportRow;
-      WhenStationDetailsShows([&](dk::TStationDetailsForm* details) {
+      WhenStationDetailsShows([&](dk::StationDetailsView* details) {
         auto* reports = details->findChild<QTableWidget*>("StringGrid1");
         reportRow = reports->item(0, 0)->text() + " " + reports->item(0, 1)->text();
         Click(details, "Button1");  // Back
       });
-      Click(&windows.MainWindow(), "Button2");  // Edit
+      Click(&windows.MainView(), "Button2");  // Edit
       QCOMPARE(reportRow, QString("2026-12-15@21:30 Home"));
       const dk::StationRec station = ctx.Stores().Stations().At(1);
       QCOMPARE(station.city, std::string("Toronto"));
@@ -286,14 +286,14 @@ class AppWindowsTest : public QObject {
     QVERIFY(dk::Startup(ctx).ok);
     {
       dk::AppWindows windows(ctx);
-      windows.MainWindow().show();
-      QVERIFY(QTest::qWaitForWindowExposed(&windows.MainWindow()));
+      windows.MainView().show();
+      QVERIFY(QTest::qWaitForWindowExposed(&windows.MainView()));
       bool sawStats = false, sawDataCenter = false, sawMaintain = false;
       WhenShown("TSCForm", [&](QWidget* stats) {
         sawStats = true;
         Click(stats, "Button1");  // Back
       });
-      Click(&windows.MainWindow(), "Button6");  // Stats
+      Click(&windows.MainView(), "Button6");  // Stats
       WhenShown("TDataCenterForm", [&](QWidget* center) {
         sawDataCenter = true;
         for (const char* name : {"Button3", "Button6"}) {  // Import, Search/Replace
@@ -307,7 +307,7 @@ class AppWindowsTest : public QObject {
         Click(center, "Button4");  // Maintain Data
         Click(center, "Button1");  // Back
       });
-      Click(&windows.MainWindow(), "Button7");  // Data
+      Click(&windows.MainView(), "Button7");  // Data
       QVERIFY(sawStats);
       QVERIFY(sawDataCenter);
       QVERIFY(sawMaintain);
@@ -324,8 +324,8 @@ class AppWindowsTest : public QObject {
     QVERIFY(dk::Startup(ctx).ok);
     {
       dk::AppWindows windows(ctx);
-      windows.MainWindow().show();
-      QVERIFY(QTest::qWaitForWindowExposed(&windows.MainWindow()));
+      windows.MainView().show();
+      QVERIFY(QTest::qWaitForWindowExposed(&windows.MainView()));
       bool offered = false, sawImportCenter = false;
       WhenShown("TDataCenterForm", [&](QWidget* center) {
         offered = true;
@@ -340,7 +340,7 @@ class AppWindowsTest : public QObject {
         Click(center, "Button3");  // Import
         Click(center, "Button1");  // Back
       });
-      Click(&windows.MainWindow(), "Button7");  // Data
+      Click(&windows.MainView(), "Button7");  // Data
       QVERIFY(offered);
       QVERIFY(sawImportCenter);
     }

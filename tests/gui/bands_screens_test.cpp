@@ -13,12 +13,12 @@
 
 #include "editing/error_list.h"
 #include "fake_host.h"
-#include "foundation/context.h"
-#include "foundation/lifecycle.h"
 #include "reference/band_details_screen.h"
+#include "reference/band_details_view.h"
 #include "reference/bands_manager_screen.h"
-#include "reference/t_bd_form.h"
-#include "reference/t_bm_form.h"
+#include "reference/bands_manager_view.h"
+#include "session/context.h"
+#include "session/lifecycle.h"
 #include "temp_dir.h"
 
 namespace {
@@ -29,8 +29,8 @@ struct Program {
     started = dk::Startup(ctx).ok;
     details = std::make_unique<dk::BandDetailsScreen>(ctx, host);
     manager = std::make_unique<dk::BandsManagerScreen>(ctx, host, *details);
-    managerView = std::make_unique<dk::TBMForm>(*manager);
-    detailsView = std::make_unique<dk::TBDForm>(*details);
+    managerView = std::make_unique<dk::BandsManagerView>(*manager);
+    detailsView = std::make_unique<dk::BandDetailsView>(*details);
   }
   ~Program() {
     detailsView.reset();
@@ -96,8 +96,8 @@ struct Program {
   dk::test::FakeHost host;
   std::unique_ptr<dk::BandDetailsScreen> details;
   std::unique_ptr<dk::BandsManagerScreen> manager;
-  std::unique_ptr<dk::TBMForm> managerView;
-  std::unique_ptr<dk::TBDForm> detailsView;
+  std::unique_ptr<dk::BandsManagerView> managerView;
+  std::unique_ptr<dk::BandDetailsView> detailsView;
 };
 
 // The memo shows the unit message without its line end.

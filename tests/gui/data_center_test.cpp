@@ -13,11 +13,11 @@
 #include <sstream>
 
 #include "exchange/data_center_screen.h"
+#include "exchange/data_center_view.h"
 #include "exchange/export_command.h"
-#include "exchange/t_data_center_form.h"
 #include "fake_host.h"
-#include "foundation/context.h"
-#include "foundation/lifecycle.h"
+#include "session/context.h"
+#include "session/lifecycle.h"
 #include "temp_dir.h"
 
 namespace {
@@ -30,7 +30,7 @@ struct Program {
     ctx.Operator().firstName = "Ann";
     ctx.Operator().lastName = "Lee";
     screen = std::make_unique<dk::DataCenterScreen>(ctx, host);
-    view = std::make_unique<dk::TDataCenterForm>(*screen);
+    view = std::make_unique<dk::DataCenterView>(*screen);
   }
   ~Program() {
     view.reset();
@@ -95,7 +95,7 @@ struct Program {
   dk::test::FakeHost host;
   bool started = false;
   std::unique_ptr<dk::DataCenterScreen> screen;
-  std::unique_ptr<dk::TDataCenterForm> view;
+  std::unique_ptr<dk::DataCenterView> view;
 };
 
 }  // namespace

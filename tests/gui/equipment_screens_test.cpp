@@ -13,14 +13,14 @@
 #include <memory>
 
 #include "fake_host.h"
-#include "foundation/context.h"
-#include "foundation/lifecycle.h"
 #include "reference/equip_set_details_screen.h"
+#include "reference/equip_set_details_view.h"
 #include "reference/equip_sets_manager_screen.h"
+#include "reference/equip_sets_manager_view.h"
 #include "reference/equipment_details_screen.h"
-#include "reference/t_equip_set_details_form.h"
-#include "reference/t_equip_sets_manager_form.h"
-#include "reference/t_equipment_details_form.h"
+#include "reference/equipment_details_view.h"
+#include "session/context.h"
+#include "session/lifecycle.h"
 #include "temp_dir.h"
 
 namespace {
@@ -32,9 +32,9 @@ struct Program {
     item = std::make_unique<dk::EquipmentDetailsScreen>(ctx, host);
     details = std::make_unique<dk::EquipSetDetailsScreen>(ctx, host, *item);
     manager = std::make_unique<dk::EquipSetsManagerScreen>(ctx, host, *details);
-    managerView = std::make_unique<dk::TEquipSetsManagerForm>(*manager);
-    detailsView = std::make_unique<dk::TEquipSetDetailsForm>(*details);
-    itemView = std::make_unique<dk::TEquipmentDetailsForm>(*item);
+    managerView = std::make_unique<dk::EquipSetsManagerView>(*manager);
+    detailsView = std::make_unique<dk::EquipSetDetailsView>(*details);
+    itemView = std::make_unique<dk::EquipmentDetailsView>(*item);
   }
   ~Program() {
     itemView.reset();
@@ -89,9 +89,9 @@ struct Program {
   std::unique_ptr<dk::EquipmentDetailsScreen> item;
   std::unique_ptr<dk::EquipSetDetailsScreen> details;
   std::unique_ptr<dk::EquipSetsManagerScreen> manager;
-  std::unique_ptr<dk::TEquipSetsManagerForm> managerView;
-  std::unique_ptr<dk::TEquipSetDetailsForm> detailsView;
-  std::unique_ptr<dk::TEquipmentDetailsForm> itemView;
+  std::unique_ptr<dk::EquipSetsManagerView> managerView;
+  std::unique_ptr<dk::EquipSetDetailsView> detailsView;
+  std::unique_ptr<dk::EquipmentDetailsView> itemView;
 };
 
 }  // namespace

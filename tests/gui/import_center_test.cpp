@@ -15,11 +15,11 @@
 #include <vector>
 
 #include "exchange/import_center_screen.h"
-#include "exchange/t_import_center_form.h"
+#include "exchange/import_center_view.h"
 #include "fake_host.h"
-#include "foundation/context.h"
-#include "foundation/lifecycle.h"
-#include "maintenance/t_wait_form.h"
+#include "maintenance/wait_view.h"
+#include "session/context.h"
+#include "session/lifecycle.h"
 #include "temp_dir.h"
 
 namespace {
@@ -51,7 +51,7 @@ struct Program {
   Program() : ctx(dir.Path(), std::make_unique<dk::FixedClock>()) {
     started = dk::Startup(ctx).ok;
     logic = std::make_unique<dk::ImportCenterScreen>(ctx, host, wait);
-    view = std::make_unique<dk::TImportCenterForm>(*logic, wait);
+    view = std::make_unique<dk::ImportCenterView>(*logic, wait);
   }
   ~Program() {
     view.reset();
@@ -105,7 +105,7 @@ struct Program {
   TurningHost host;
   dk::WaitScreen wait;
   std::unique_ptr<dk::ImportCenterScreen> logic;
-  std::unique_ptr<dk::TImportCenterForm> view;
+  std::unique_ptr<dk::ImportCenterView> view;
 };
 
 }  // namespace
@@ -317,7 +317,7 @@ class ImportCenterTest : public QObject {
     QCOMPARE(p.host.questions.size(), size_t{1});
     QCOMPARE(p.host.questions[0].text, std::string("This may take a few moments. Proceed?"));
     QCOMPARE(p.Text("fLogRecs"), QString("1"));
-    dk::TWaitForm& wait = p.view->WaitWindow();
+    dk::WaitView& wait = p.view->WaitWindow();
     QVERIFY(wait.isVisible());
     QCOMPARE(wait.windowTitle(), QString("Please Wait"));
     auto* ok = wait.findChild<QPushButton*>("Button1");

@@ -12,12 +12,12 @@
 #include <memory>
 
 #include "fake_host.h"
-#include "foundation/context.h"
-#include "foundation/lifecycle.h"
 #include "reference/location_details_screen.h"
+#include "reference/location_details_view.h"
 #include "reference/locations_manager_screen.h"
-#include "reference/t_loc_details_form.h"
-#include "reference/t_locations_manager_form.h"
+#include "reference/locations_manager_view.h"
+#include "session/context.h"
+#include "session/lifecycle.h"
 #include "temp_dir.h"
 
 namespace {
@@ -28,8 +28,8 @@ struct Program {
     started = dk::Startup(ctx).ok;
     details = std::make_unique<dk::LocationDetailsScreen>(ctx, host);
     manager = std::make_unique<dk::LocationsManagerScreen>(ctx, host, *details);
-    managerView = std::make_unique<dk::TLocationsManagerForm>(*manager);
-    detailsView = std::make_unique<dk::TLocDetailsForm>(*details);
+    managerView = std::make_unique<dk::LocationsManagerView>(*manager);
+    detailsView = std::make_unique<dk::LocationDetailsView>(*details);
   }
   ~Program() {
     detailsView.reset();
@@ -85,8 +85,8 @@ struct Program {
   dk::test::FakeHost host;
   std::unique_ptr<dk::LocationDetailsScreen> details;
   std::unique_ptr<dk::LocationsManagerScreen> manager;
-  std::unique_ptr<dk::TLocationsManagerForm> managerView;
-  std::unique_ptr<dk::TLocDetailsForm> detailsView;
+  std::unique_ptr<dk::LocationsManagerView> managerView;
+  std::unique_ptr<dk::LocationDetailsView> detailsView;
 };
 
 }  // namespace

@@ -11,15 +11,15 @@
 #include <memory>
 
 #include "editing/log_entry_screen.h"
-#include "editing/t_log_entry_details_form.h"
+#include "editing/log_entry_view.h"
 #include "fake_host.h"
-#include "foundation/context.h"
-#include "foundation/lifecycle.h"
 #include "reference/equip_set_details_screen.h"
 #include "reference/equip_sets_manager_screen.h"
 #include "reference/equipment_details_screen.h"
 #include "reference/location_details_screen.h"
 #include "reference/locations_manager_screen.h"
+#include "session/context.h"
+#include "session/lifecycle.h"
 #include "temp_dir.h"
 
 namespace {
@@ -41,7 +41,7 @@ struct Program {
         sets(ctx, host, setDetails) {
     started = dk::Startup(ctx).ok;
     screen = std::make_unique<dk::LogEntryScreen>(ctx, host, locations, sets, stationEditor);
-    view = std::make_unique<dk::TLogEntryDetailsForm>(*screen);
+    view = std::make_unique<dk::LogEntryView>(*screen);
   }
   ~Program() {
     view.reset();
@@ -104,7 +104,7 @@ struct Program {
   NoStationEditor stationEditor;
   bool started = false;
   std::unique_ptr<dk::LogEntryScreen> screen;
-  std::unique_ptr<dk::TLogEntryDetailsForm> view;
+  std::unique_ptr<dk::LogEntryView> view;
 };
 
 }  // namespace

@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "editing/log_manager_screen.h"
-#include "editing/t_log_manager_form.h"
+#include "editing/log_manager_view.h"
 #include "fake_host.h"
-#include "foundation/context.h"
-#include "foundation/lifecycle.h"
+#include "session/context.h"
+#include "session/lifecycle.h"
 #include "temp_dir.h"
 
 namespace {
@@ -27,7 +27,7 @@ struct Program {
     started = dk::Startup(ctx).ok;
     manager = std::make_unique<dk::LogManagerScreen>(
         ctx, host, [this](const dk::LogEntryRec& e) { loads.push_back(e); });
-    view = std::make_unique<dk::TLogManagerForm>(*manager);
+    view = std::make_unique<dk::LogManagerView>(*manager);
   }
   ~Program() {
     view.reset();
@@ -84,7 +84,7 @@ struct Program {
   dk::test::FakeHost host;
   std::vector<dk::LogEntryRec> loads;
   std::unique_ptr<dk::LogManagerScreen> manager;
-  std::unique_ptr<dk::TLogManagerForm> view;
+  std::unique_ptr<dk::LogManagerView> view;
 };
 
 }  // namespace

@@ -13,11 +13,11 @@
 #include <QtTest>
 #include <memory>
 
+#include "catalogue/main_window.h"
 #include "catalogue/station_query.h"
-#include "catalogue/t_form1.h"
 #include "fake_host.h"
-#include "foundation/context.h"
-#include "foundation/lifecycle.h"
+#include "session/context.h"
+#include "session/lifecycle.h"
 #include "storage/record_keys.h"
 
 namespace {
@@ -35,7 +35,7 @@ struct Program {
     started = dk::Startup(*ctx).ok;
     query = std::make_unique<dk::StationQuery>(*ctx);
     logic = std::make_unique<dk::MainScreen>(*ctx, host, *query, nullptr);
-    form = std::make_unique<dk::TForm1>(*logic);
+    form = std::make_unique<dk::MainWindow>(*logic);
   }
   ~Program() {
     form.reset();
@@ -67,7 +67,7 @@ struct Program {
   dk::test::FakeHost host;
   std::unique_ptr<dk::StationQuery> query;
   std::unique_ptr<dk::MainScreen> logic;
-  std::unique_ptr<dk::TForm1> form;
+  std::unique_ptr<dk::MainWindow> form;
 };
 
 QStringList RowTexts(QTableWidget* grid, int row) {

@@ -9,11 +9,11 @@
 #include <memory>
 
 #include "fake_host.h"
-#include "foundation/context.h"
-#include "foundation/lifecycle.h"
 #include "maintenance/maintain_dataset_screen.h"
-#include "maintenance/t_del_data_form.h"
-#include "maintenance/t_wait_form.h"
+#include "maintenance/maintain_dataset_view.h"
+#include "maintenance/wait_view.h"
+#include "session/context.h"
+#include "session/lifecycle.h"
 #include "temp_dir.h"
 
 namespace {
@@ -23,7 +23,7 @@ struct Program {
   Program() : ctx(dir.Path(), std::make_unique<dk::FixedClock>()) {
     started = dk::Startup(ctx).ok;
     logic = std::make_unique<dk::MaintainDatasetScreen>(ctx, host, wait);
-    view = std::make_unique<dk::TDelDataForm>(*logic, wait);
+    view = std::make_unique<dk::MaintainDatasetView>(*logic, wait);
   }
   ~Program() {
     view.reset();
@@ -55,7 +55,7 @@ struct Program {
   dk::test::FakeHost host;
   dk::WaitScreen wait;
   std::unique_ptr<dk::MaintainDatasetScreen> logic;
-  std::unique_ptr<dk::TDelDataForm> view;
+  std::unique_ptr<dk::MaintainDatasetView> view;
 };
 
 }  // namespace
@@ -112,7 +112,7 @@ class MaintainDatasetTest : public QObject {
     p.Show();
     p.Find<QCheckBox>("cbRLoc")->click();
     p.Find<QPushButton>("Button1")->click();
-    dk::TWaitForm& wait = p.view->WaitWindow();
+    dk::WaitView& wait = p.view->WaitWindow();
     QVERIFY(wait.isVisible());
     QVERIFY(wait.isWindow());
     QVERIFY(!wait.isModal());
@@ -133,7 +133,7 @@ class MaintainDatasetTest : public QObject {
   void theWaitWindowCannotBeClosedBeforeTheWorkIsDone() {
     Program p;
     QVERIFY(p.started);
-    dk::TWaitForm& wait = p.view->WaitWindow();
+    dk::WaitView& wait = p.view->WaitWindow();
     wait.ShowWaitWindow();
     QCOMPARE(p.InWait<QLabel>("lStatus")->text(), QString("Generating data..."));
     QVERIFY(!p.InWait<QPushButton>("Button1")->isEnabled());

@@ -11,12 +11,12 @@
 #include <memory>
 
 #include "fake_host.h"
-#include "foundation/context.h"
-#include "foundation/lifecycle.h"
 #include "reference/network_details_screen.h"
+#include "reference/network_details_view.h"
 #include "reference/networks_manager_screen.h"
-#include "reference/t_network_details_form.h"
-#include "reference/t_networks_manager_form.h"
+#include "reference/networks_manager_view.h"
+#include "session/context.h"
+#include "session/lifecycle.h"
 #include "temp_dir.h"
 
 namespace {
@@ -27,8 +27,8 @@ struct Program {
     started = dk::Startup(ctx).ok;
     details = std::make_unique<dk::NetworkDetailsScreen>(ctx, host);
     manager = std::make_unique<dk::NetworksManagerScreen>(ctx, host, *details);
-    managerView = std::make_unique<dk::TNetworksManagerForm>(*manager);
-    detailsView = std::make_unique<dk::TNetworkDetailsForm>(*details);
+    managerView = std::make_unique<dk::NetworksManagerView>(*manager);
+    detailsView = std::make_unique<dk::NetworkDetailsView>(*details);
   }
   ~Program() {
     detailsView.reset();
@@ -71,8 +71,8 @@ struct Program {
   dk::test::FakeHost host;
   std::unique_ptr<dk::NetworkDetailsScreen> details;
   std::unique_ptr<dk::NetworksManagerScreen> manager;
-  std::unique_ptr<dk::TNetworksManagerForm> managerView;
-  std::unique_ptr<dk::TNetworkDetailsForm> detailsView;
+  std::unique_ptr<dk::NetworksManagerView> managerView;
+  std::unique_ptr<dk::NetworkDetailsView> detailsView;
 };
 
 }  // namespace

@@ -5,14 +5,14 @@
 #include <QTimer>
 #include <QtTest>
 
-#include "settings/t_qr_form.h"
+#include "settings/quota_notice_dialog.h"
 
 class QuotaNoticeTest : public QObject {
   Q_OBJECT
 
  private slots:
   void showsTheMessageInBoldAndClosesOnBack() {
-    dk::TQRForm notice;
+    dk::QuotaNoticeDialog notice;
     notice.SetMessage("Station records at maximum (10000).");
     QCOMPARE(notice.objectName(), QString("TQRForm"));
     QCOMPARE(notice.windowTitle(), QString("Quota Reached"));
@@ -23,8 +23,9 @@ class QuotaNoticeTest : public QObject {
     QStringList texts;
     for (auto* label : notice.findChildren<QLabel*>()) texts << label->text();
     QVERIFY(texts.contains("Uh... Congratulations. Sorta."));
-    QVERIFY(texts.contains("Now, ideally, you'd never see this page. But you have been incedibly "
-                           "prolific. Dialkeeper simply cannot "));
+    QVERIFY(
+        texts.contains("Now, ideally, you'd never see this page. But you have been incedibly "
+                       "prolific. Dialkeeper simply cannot "));
     auto* back = notice.findChild<QPushButton*>("Button1");
     QVERIFY(back != nullptr);
     QCOMPARE(back->text(), QString("Back"));

@@ -15,12 +15,10 @@
 
 #include "catalogue/station_query.h"
 #include "editing/reception_report_screen.h"
+#include "editing/reception_report_view.h"
 #include "editing/station_details_screen.h"
-#include "editing/t_reception_report_details_form.h"
-#include "editing/t_station_details_form.h"
+#include "editing/station_details_view.h"
 #include "fake_host.h"
-#include "foundation/context.h"
-#include "foundation/lifecycle.h"
 #include "reference/equip_set_details_screen.h"
 #include "reference/equip_sets_manager_screen.h"
 #include "reference/equipment_details_screen.h"
@@ -28,6 +26,8 @@
 #include "reference/locations_manager_screen.h"
 #include "reference/network_details_screen.h"
 #include "reference/networks_manager_screen.h"
+#include "session/context.h"
+#include "session/lifecycle.h"
 #include "temp_dir.h"
 
 namespace {
@@ -49,8 +49,8 @@ struct Program {
     report = std::make_unique<dk::ReceptionReportScreen>(ctx, host, *locations, *sets);
     station = std::make_unique<dk::StationDetailsScreen>(ctx, host, query, *networks);
     station->SetReportScreen(*report);
-    stationView = std::make_unique<dk::TStationDetailsForm>(*station);
-    reportView = std::make_unique<dk::TReceptionReportDetailsForm>(*report);
+    stationView = std::make_unique<dk::StationDetailsView>(*station);
+    reportView = std::make_unique<dk::ReceptionReportView>(*report);
     host.onShow[dk::ScreenId::kReceptionReportDetails] = [this] {
       reportView->LoadFromLogic();
       reportView->show();
@@ -122,8 +122,8 @@ struct Program {
   std::unique_ptr<dk::EquipSetsManagerScreen> sets;
   std::unique_ptr<dk::ReceptionReportScreen> report;
   std::unique_ptr<dk::StationDetailsScreen> station;
-  std::unique_ptr<dk::TStationDetailsForm> stationView;
-  std::unique_ptr<dk::TReceptionReportDetailsForm> reportView;
+  std::unique_ptr<dk::StationDetailsView> stationView;
+  std::unique_ptr<dk::ReceptionReportView> reportView;
 };
 
 }  // namespace

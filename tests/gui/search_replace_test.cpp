@@ -8,10 +8,10 @@
 #include <memory>
 
 #include "fake_host.h"
-#include "foundation/context.h"
-#include "foundation/lifecycle.h"
 #include "maintenance/search_replace_screen.h"
-#include "maintenance/t_sr_form.h"
+#include "maintenance/search_replace_view.h"
+#include "session/context.h"
+#include "session/lifecycle.h"
 #include "storage/record_keys.h"
 #include "temp_dir.h"
 
@@ -22,7 +22,7 @@ struct Program {
   Program() : ctx(dir.Path(), std::make_unique<dk::FixedClock>()) {
     started = dk::Startup(ctx).ok;
     logic = std::make_unique<dk::SearchReplaceScreen>(ctx, host);
-    view = std::make_unique<dk::TSRForm>(*logic);
+    view = std::make_unique<dk::SearchReplaceView>(*logic);
   }
   ~Program() {
     view.reset();
@@ -77,7 +77,7 @@ struct Program {
   bool started = false;
   dk::test::FakeHost host;
   std::unique_ptr<dk::SearchReplaceScreen> logic;
-  std::unique_ptr<dk::TSRForm> view;
+  std::unique_ptr<dk::SearchReplaceView> view;
 };
 
 QStringList Items(const QComboBox* box) {

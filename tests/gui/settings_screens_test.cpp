@@ -13,14 +13,14 @@
 #include <memory>
 
 #include "fake_host.h"
-#include "foundation/context.h"
-#include "foundation/lifecycle.h"
-#include "settings/country_colour_screen.h"
+#include "session/context.h"
+#include "session/lifecycle.h"
+#include "settings/country_colours_screen.h"
+#include "settings/country_colours_view.h"
 #include "settings/custom_colour_screen.h"
+#include "settings/custom_colour_view.h"
 #include "settings/settings_screen.h"
-#include "settings/t_cc_form.h"
-#include "settings/t_custom_colour_form.h"
-#include "settings/t_settings_form.h"
+#include "settings/settings_view.h"
 #include "temp_dir.h"
 
 namespace {
@@ -32,12 +32,12 @@ struct Program {
       : ctx(dir.Path(),
             std::make_unique<dk::FixedClock>(dk::LocalDateTime{2026, 12, 15, 10, 0, 0, 0})) {
     started = dk::Startup(ctx).ok;
-    definition = std::make_unique<dk::CountryColourScreen>(ctx, host);
+    definition = std::make_unique<dk::CountryColoursScreen>(ctx, host);
     colours = std::make_unique<dk::CustomColourScreen>(ctx, host, *definition);
     settings = std::make_unique<dk::SettingsScreen>(ctx, host, *colours);
-    settingsView = std::make_unique<dk::TSettingsForm>(*settings);
-    coloursView = std::make_unique<dk::TCustomColourForm>(*colours);
-    definitionView = std::make_unique<dk::TCCForm>(*definition);
+    settingsView = std::make_unique<dk::SettingsView>(*settings);
+    coloursView = std::make_unique<dk::CustomColourView>(*colours);
+    definitionView = std::make_unique<dk::CountryColoursView>(*definition);
   }
   ~Program() {
     definitionView.reset();
@@ -87,12 +87,12 @@ struct Program {
   dk::Context ctx;
   bool started = false;
   dk::test::FakeHost host;
-  std::unique_ptr<dk::CountryColourScreen> definition;
+  std::unique_ptr<dk::CountryColoursScreen> definition;
   std::unique_ptr<dk::CustomColourScreen> colours;
   std::unique_ptr<dk::SettingsScreen> settings;
-  std::unique_ptr<dk::TSettingsForm> settingsView;
-  std::unique_ptr<dk::TCustomColourForm> coloursView;
-  std::unique_ptr<dk::TCCForm> definitionView;
+  std::unique_ptr<dk::SettingsView> settingsView;
+  std::unique_ptr<dk::CustomColourView> coloursView;
+  std::unique_ptr<dk::CountryColoursView> definitionView;
 };
 
 QColor Ink(QWidget* label) { return label->palette().color(QPalette::WindowText); }

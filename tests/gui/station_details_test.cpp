@@ -12,12 +12,12 @@
 
 #include "catalogue/station_query.h"
 #include "editing/station_details_screen.h"
-#include "editing/t_station_details_form.h"
+#include "editing/station_details_view.h"
 #include "fake_host.h"
-#include "foundation/context.h"
-#include "foundation/lifecycle.h"
 #include "reference/network_details_screen.h"
 #include "reference/networks_manager_screen.h"
+#include "session/context.h"
+#include "session/lifecycle.h"
 #include "temp_dir.h"
 
 namespace {
@@ -29,7 +29,7 @@ struct Program {
     networkDetails = std::make_unique<dk::NetworkDetailsScreen>(ctx, host);
     networks = std::make_unique<dk::NetworksManagerScreen>(ctx, host, *networkDetails);
     screen = std::make_unique<dk::StationDetailsScreen>(ctx, host, query, *networks);
-    view = std::make_unique<dk::TStationDetailsForm>(*screen);
+    view = std::make_unique<dk::StationDetailsView>(*screen);
   }
   ~Program() {
     view.reset();
@@ -79,7 +79,7 @@ struct Program {
   std::unique_ptr<dk::NetworkDetailsScreen> networkDetails;
   std::unique_ptr<dk::NetworksManagerScreen> networks;
   std::unique_ptr<dk::StationDetailsScreen> screen;
-  std::unique_ptr<dk::TStationDetailsForm> view;
+  std::unique_ptr<dk::StationDetailsView> view;
 };
 
 }  // namespace

@@ -11,10 +11,10 @@
 #include <memory>
 
 #include "fake_host.h"
-#include "foundation/context.h"
-#include "foundation/lifecycle.h"
+#include "session/context.h"
+#include "session/lifecycle.h"
 #include "statistics/statistics_screen.h"
-#include "statistics/t_sc_form.h"
+#include "statistics/statistics_view.h"
 #include "temp_dir.h"
 
 namespace {
@@ -25,7 +25,7 @@ struct Program {
       : ctx(dir.Path(), std::make_unique<dk::FixedClock>(dk::LocalDateTime{2026, 12, 15, 10, 0})) {
     started = dk::Startup(ctx).ok;
     screen = std::make_unique<dk::StatisticsScreen>(ctx, host);
-    view = std::make_unique<dk::TSCForm>(*screen);
+    view = std::make_unique<dk::StatisticsView>(*screen);
   }
   ~Program() {
     view.reset();
@@ -71,7 +71,7 @@ struct Program {
   dk::test::FakeHost host;
   bool started = false;
   std::unique_ptr<dk::StatisticsScreen> screen;
-  std::unique_ptr<dk::TSCForm> view;
+  std::unique_ptr<dk::StatisticsView> view;
 };
 
 const char* const kHead =

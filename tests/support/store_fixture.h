@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "foundation/context.h"
-#include "foundation/lifecycle.h"
+#include "session/context.h"
+#include "session/lifecycle.h"
 #include "storage/record_keys.h"
 #include "temp_dir.h"
 

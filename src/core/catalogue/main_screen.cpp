@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "editing/calendar.h"
-#include "foundation/lifecycle.h"
+#include "session/lifecycle.h"
 #include "storage/store_kinds.h"
 
 namespace dk {

@@ -1,5 +1,5 @@
 #pragma once
-// Logic of the Main Screen (TForm1): the filter boxes refilled at every activation, the station
+// Logic of the Main Screen (MainWindow): the filter boxes refilled at every activation, the station
 // grid from the station query, the row colouring by country, the clock, and Add, Edit and
 // Delete of stations through Station Details; Exit and close run the program's shut-down.
 
@@ -11,9 +11,9 @@
 
 #include "catalogue/station_editor.h"
 #include "catalogue/station_query.h"
-#include "foundation/context.h"
 #include "foundation/control_states.h"
 #include "foundation/host.h"
+#include "session/context.h"
 #include "settings/colour_table.h"
 #include "storage/records.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-// Logic of the Log Entry Details window (TLogEntryDetailsForm): one log entry's fields with their
+// Logic of the Log Entry Details window (LogEntryView): one log entry's fields with their
 // entry rules and error list, the Quick Find that proposes catalogue stations on the entry's
 // frequency whose callsign starts with what was typed, Save, Save and New, the cross-post
 // ("Save/XPost") that turns the entry into a reception report of its station (creating the
@@ -13,11 +13,11 @@
 #include "catalogue/station_editor.h"
 #include "editing/error_list.h"
 #include "editing/place_choices.h"
-#include "foundation/context.h"
 #include "foundation/control_states.h"
 #include "foundation/host.h"
 #include "reference/equip_sets_manager_screen.h"
 #include "reference/locations_manager_screen.h"
+#include "session/context.h"
 #include "storage/records.h"
 
 namespace dk {

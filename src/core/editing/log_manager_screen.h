@@ -1,5 +1,5 @@
 #pragma once
-// Logic of the Log Manager window (TLogManagerForm): the operator's log entries newest first,
+// Logic of the Log Manager window (LogManagerView): the operator's log entries newest first,
 // narrowed by a location filter, an equipment set filter and a free-text search, with New and
 // Edit through the Log Entry Details screen, Delete and Back. Whoever shows the manager calls
 // Activate first; the log list lives from then until Back or Close.
@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "foundation/context.h"
 #include "foundation/control_states.h"
 #include "foundation/host.h"
+#include "session/context.h"
 #include "storage/records.h"
 
 namespace dk {

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "foundation/context.h"
 #include "foundation/control_states.h"
+#include "session/context.h"
 #include "storage/records.h"
 
 namespace dk {

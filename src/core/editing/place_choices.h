@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "foundation/context.h"
 #include "foundation/control_states.h"
+#include "session/context.h"
 
 namespace dk {
 

@@ -1,5 +1,5 @@
 #pragma once
-// Logic of the Reception Report Details window (TReceptionReportDetailsForm): one hearing of the
+// Logic of the Reception Report Details window (ReceptionReportView): one hearing of the
 // station shown on Station Details, which prepares the report and opens this screen. Saving
 // writes the report, posts a matching log entry when the operator asked for that, and brings the
 // station's locations, equipment sets, first-heard and last-received dates up to date. "Save and
@@ -11,11 +11,11 @@
 
 #include "editing/error_list.h"
 #include "editing/place_choices.h"
-#include "foundation/context.h"
 #include "foundation/control_states.h"
 #include "foundation/host.h"
 #include "reference/equip_sets_manager_screen.h"
 #include "reference/locations_manager_screen.h"
+#include "session/context.h"
 #include "storage/records.h"
 
 namespace dk {

@@ -1,5 +1,5 @@
 #pragma once
-// Logic of the Station Details window (TStationDetailsForm): one radio station's fields with
+// Logic of the Station Details window (StationDetailsView): one radio station's fields with
 // their entry rules and error list, the refusal of a station that duplicates another, Save (a
 // new station's first save makes it an existing one and makes it the Main Screen's selected
 // row; a moved station's reports get new distances), Back, "R", the Networks Manager, and the
@@ -18,10 +18,10 @@
 #include "editing/network_choice.h"
 #include "editing/reception_report_screen.h"
 #include "editing/station_report_list.h"
-#include "foundation/context.h"
 #include "foundation/control_states.h"
 #include "foundation/host.h"
 #include "reference/networks_manager_screen.h"
+#include "session/context.h"
 #include "storage/records.h"
 
 namespace dk {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "foundation/context.h"
 #include "foundation/control_states.h"
+#include "session/context.h"
 #include "storage/records.h"
 
 namespace dk {

@@ -1,5 +1,5 @@
 #pragma once
-// Logic of the Data Center window (TDataCenterForm): the kind of listing, the three filter lists,
+// Logic of the Data Center window (DataCenterView): the kind of listing, the three filter lists,
 // the date range, the format and "Condensed Format"; Submit makes the listing and writes it to
 // the file the operator chooses. The export command makes its listings through the same
 // ExportChoice, so that both write the same bytes. Whoever shows the screen calls Activate first.
@@ -16,9 +16,9 @@
 #include "editing/calendar.h"
 #include "exchange/listing.h"
 #include "foundation/clock.h"
-#include "foundation/context.h"
 #include "foundation/control_states.h"
 #include "foundation/host.h"
+#include "session/context.h"
 
 namespace dk {
 

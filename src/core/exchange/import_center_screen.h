@@ -1,5 +1,5 @@
 #pragma once
-// Logic of the Import Center window (TImportCenterForm): one row per category with its file name,
+// Logic of the Import Center window (ImportCenterView): one row per category with its file name,
 // record count and broken-link count, "Browse" and "Import" per row, "Unique Records Only:",
 // "Done" (the staged records go into the main stores) and "Back" (they are thrown away). Whoever
 // shows the screen calls Activate first.
@@ -10,11 +10,11 @@
 #include <string_view>
 
 #include "exchange/import_session.h"
-#include "foundation/context.h"
 #include "foundation/control_states.h"
 #include "foundation/host.h"
 #include "maintenance/wait_display.h"
 #include "maintenance/wait_screen.h"
+#include "session/context.h"
 
 namespace dk {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/context.h"
+#include "session/context.h"
 
 namespace dk {
 

@@ -15,7 +15,7 @@
 #include "exchange/import_category.h"
 #include "exchange/import_values.h"
 #include "exchange/listing.h"
-#include "foundation/context.h"
+#include "session/context.h"
 #include "settings/quota_notice.h"
 
 namespace dk {

@@ -13,7 +13,7 @@
 #include "exchange/listing.h"
 #include "exchange/listing_values.h"
 #include "foundation/clock.h"
-#include "foundation/context.h"
+#include "session/context.h"
 
 namespace dk {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "settings/quota_notice.h"
+#include "foundation/quota_notice_port.h"
 
 namespace dk {
 

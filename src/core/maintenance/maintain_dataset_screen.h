@@ -1,18 +1,18 @@
 #pragma once
-// Logic of the Maintain Dataset window (TDelDataForm): per dataset its record count, a delete box
-// and a reindex box that exclude each other. Submit rebuilds the marked indexes (showing their
-// progress in the Please Wait window) and then, after one question, empties the marked stores
+// Logic of the Maintain Dataset window (MaintainDatasetView): per dataset its record count, a
+// delete box and a reindex box that exclude each other. Submit rebuilds the marked indexes (showing
+// their progress in the Please Wait window) and then, after one question, empties the marked stores
 // without adjusting any other record. Whoever shows the screen calls Activate first.
 
 #include <array>
 #include <string>
 
-#include "foundation/context.h"
 #include "foundation/control_states.h"
 #include "foundation/host.h"
 #include "maintenance/dataset.h"
 #include "maintenance/wait_display.h"
 #include "maintenance/wait_screen.h"
+#include "session/context.h"
 
 namespace dk {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/context.h"
+#include "session/context.h"
 
 namespace dk {
 

@@ -1,7 +1,7 @@
 #pragma once
-// Logic of the Search/Replace window (TSRForm): four rows, each swapping one reference record for
-// another wherever records link to it: a network in the stations, an equipment item in the
-// equipment sets, an equipment set or a location in the reception reports, the log entries and
+// Logic of the Search/Replace window (SearchReplaceView): four rows, each swapping one reference
+// record for another wherever records link to it: a network in the stations, an equipment item in
+// the equipment sets, an equipment set or a location in the reception reports, the log entries and
 // the stations' lists. Every changed record is saved through the main store, so that indexes and
 // copies follow. Nothing is asked and nothing is reported; the window warns instead. Whoever
 // shows the screen calls Activate first.
@@ -10,9 +10,9 @@
 #include <cstdint>
 #include <string>
 
-#include "foundation/context.h"
 #include "foundation/control_states.h"
 #include "foundation/host.h"
+#include "session/context.h"
 
 namespace dk {
 

@@ -1,5 +1,5 @@
 #pragma once
-// Logic of the Please Wait window (TWaitForm): the progress of a long piece of work in lStatus,
+// Logic of the Please Wait window (WaitView): the progress of a long piece of work in lStatus,
 // and "OK", which stays disabled until the first piece of work is done. The window is shown
 // without blocking; the Maintain Dataset screen and the Import Center drive it.
 

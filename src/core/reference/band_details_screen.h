@@ -1,16 +1,16 @@
 #pragma once
-// Logic of the Frequency Band Details window (TBDForm): the name, comments and the two cut-off
-// edges of one radio band with their unit boxes, the checks with the error list that governs
-// "Save", saving through the band store with each edge also in hertz, "R" and Back (which never
-// asks). The window itself is a humble view in the gui layer.
+// Logic of the Frequency Band Details window (BandDetailsView): the name, comments and the two
+// cut-off edges of one radio band with their unit boxes, the checks with the error list that
+// governs "Save", saving through the band store with each edge also in hertz, "R" and Back (which
+// never asks). The window itself is a humble view in the gui layer.
 
 #include <string>
 #include <string_view>
 
 #include "editing/error_list.h"
-#include "foundation/context.h"
 #include "foundation/control_states.h"
 #include "foundation/host.h"
+#include "session/context.h"
 #include "storage/records.h"
 
 namespace dk {

@@ -1,16 +1,16 @@
 #pragma once
-// Logic of the Frequency Bands Manager window (TBMForm): the radio bands in the order of their
-// low edge in hertz, with Add and Edit through the Frequency Band Details screen, Delete after a
-// question, and Back. Whoever shows the manager calls Activate first.
+// Logic of the Frequency Bands Manager window (BandsManagerView): the radio bands in the order of
+// their low edge in hertz, with Add and Edit through the Frequency Band Details screen, Delete
+// after a question, and Back. Whoever shows the manager calls Activate first.
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "foundation/context.h"
 #include "foundation/control_states.h"
 #include "foundation/host.h"
 #include "reference/band_details_screen.h"
+#include "session/context.h"
 #include "storage/records.h"
 
 namespace dk {

@@ -1,5 +1,5 @@
 #pragma once
-// Logic of the Equipment Set Details window (TEquipSetDetailsForm): the name and eight slots of
+// Logic of the Equipment Set Details window (EquipSetDetailsView): the name and eight slots of
 // one equipment set, with Select and "Clr" filling and emptying slots, the name checks with the
 // error list governing "Save/Back", and the list of all equipment items with New, Edit and Delete
 // through the Equipment Details screen. The set being edited survives the item screens.
@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "editing/error_list.h"
-#include "foundation/context.h"
 #include "foundation/control_states.h"
 #include "foundation/host.h"
 #include "reference/equipment_details_screen.h"
 #include "reference/equipment_types.h"
+#include "session/context.h"
 #include "storage/records.h"
 
 namespace dk {

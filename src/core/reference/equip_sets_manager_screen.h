@@ -1,5 +1,5 @@
 #pragma once
-// Logic of the Equipment Sets Manager window (TEquipSetsManagerForm): the equipment sets in name
+// Logic of the Equipment Sets Manager window (EquipSetsManagerView): the equipment sets in name
 // order with New and Edit through the Equipment Set Details screen, Delete (refused while a
 // reception report uses the set), Default and Back. Whoever shows the manager calls Activate
 // first.
@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "foundation/context.h"
 #include "foundation/control_states.h"
 #include "foundation/host.h"
 #include "reference/equip_set_details_screen.h"
+#include "session/context.h"
 #include "storage/records.h"
 
 namespace dk {

@@ -1,5 +1,5 @@
 #pragma once
-// Logic of the Equipment Details window (TEquipmentDetailsForm): name, make, model and type of
+// Logic of the Equipment Details window (EquipmentDetailsView): name, make, model and type of
 // one equipment item, the name check with its messages in lErrorMsg governing "Save", and saving
 // through the equipment store (which carries a changed name into the set slots linking the item).
 // The Equipment Set Details screen loads it before showing it.
@@ -8,9 +8,9 @@
 #include <string_view>
 
 #include "editing/error_list.h"
-#include "foundation/context.h"
 #include "foundation/control_states.h"
 #include "foundation/host.h"
+#include "session/context.h"
 #include "storage/records.h"
 
 namespace dk {

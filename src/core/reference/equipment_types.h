@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/context.h"
+#include "session/context.h"
 #include "storage/records.h"
 
 namespace dk {

@@ -1,5 +1,5 @@
 #pragma once
-// Logic of the Location Details window (TLocDetailsForm): one location's texts and coordinates,
+// Logic of the Location Details window (LocationDetailsView): one location's texts and coordinates,
 // their checks with the error list that governs "Save/Back", the decimal display of each
 // coordinate, saving through the location store (a moved location's reception reports get new
 // distances; the store relabels the copies of a changed name), Back with its question and "R".
@@ -11,9 +11,9 @@
 
 #include "editing/coordinates.h"
 #include "editing/error_list.h"
-#include "foundation/context.h"
 #include "foundation/control_states.h"
 #include "foundation/host.h"
+#include "session/context.h"
 #include "storage/records.h"
 
 namespace dk {

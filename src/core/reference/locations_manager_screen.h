@@ -1,5 +1,5 @@
 #pragma once
-// Logic of the Locations Manager window (TLocationsManagerForm): the locations in name order with
+// Logic of the Locations Manager window (LocationsManagerView): the locations in name order with
 // the default location marked, Add and Edit through the Location Details screen, Delete (refused
 // while reception reports use the location), Default and Back. Whoever shows the manager calls
 // Activate first.
@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "foundation/context.h"
 #include "foundation/control_states.h"
 #include "foundation/host.h"
 #include "reference/location_details_screen.h"
+#include "session/context.h"
 #include "storage/records.h"
 
 namespace dk {

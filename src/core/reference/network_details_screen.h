@@ -1,5 +1,5 @@
 #pragma once
-// Logic of the Network Details window (TNetworkDetailsForm): the abbreviation and name of one
+// Logic of the Network Details window (NetworkDetailsView): the abbreviation and name of one
 // network, their checks with the error list that governs "Save/Back", saving through the network
 // store (which carries a changed abbreviation into the stations of the network), and Back with
 // its question about unsaved changes. The window itself is a humble view in the gui layer.
@@ -8,9 +8,9 @@
 #include <string_view>
 
 #include "editing/error_list.h"
-#include "foundation/context.h"
 #include "foundation/control_states.h"
 #include "foundation/host.h"
+#include "session/context.h"
 #include "storage/records.h"
 
 namespace dk {

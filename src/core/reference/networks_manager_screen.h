@@ -1,15 +1,15 @@
 #pragma once
-// Logic of the Networks Manager window (TNetworksManagerForm): the networks in name order with
+// Logic of the Networks Manager window (NetworksManagerView): the networks in name order with
 // Add and Edit through the Network Details screen, Delete (refused while a station uses the
 // network) and Back. Whoever shows the manager calls Activate first.
 
 #include <string>
 #include <vector>
 
-#include "foundation/context.h"
 #include "foundation/control_states.h"
 #include "foundation/host.h"
 #include "reference/network_details_screen.h"
+#include "session/context.h"
 #include "storage/records.h"
 
 namespace dk {

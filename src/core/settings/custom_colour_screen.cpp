@@ -16,7 +16,7 @@ std::string TrimBlanks(const std::string& text) {
 }
 }  // namespace
 
-CustomColourScreen::CustomColourScreen(Context& ctx, Host& host, CountryColourScreen& definition)
+CustomColourScreen::CustomColourScreen(Context& ctx, Host& host, CountryColoursScreen& definition)
     : m_ctx(ctx), m_host(host), m_definition(definition) {
   StringGrid1.headers = {"Country Name", "Colour Definition", "BlahBlahBlah", "BlahBlahBlah"};
 }
@@ -42,7 +42,7 @@ void CustomColourScreen::Refresh() {
     // A country of blanks only would become a definition nobody can recognise in the list.
     const std::string country = TrimBlanks(station.country);
     if (country.empty() || table.Lookup(country) != kColourNotFound) continue;
-    if (table.SortedInsert({station.country, CountryColourScreen::kBlack}) ==
+    if (table.SortedInsert({station.country, CountryColoursScreen::kBlack}) ==
             ColourTable::InsertResult::kFull &&
         leftOut.empty())
       leftOut = station.country;
@@ -50,7 +50,7 @@ void CustomColourScreen::Refresh() {
   if (leftOut.empty()) return;
   m_ctx.Log().Warning("Custom colours full: the country " + leftOut +
                       " and any later ones without a definition were not added.");
-  m_host.ShowQuotaNotice(CountryColourScreen::kQuotaMessage);
+  m_host.ShowQuotaNotice(CountryColoursScreen::kQuotaMessage);
 }
 
 void CustomColourScreen::Activate() {
@@ -91,12 +91,12 @@ void CustomColourScreen::ShowDefinition(const ColourDefRec& def, int entryNumber
 
 void CustomColourScreen::AddCountry() {
   if (m_ctx.Colours().IsFull()) {
-    m_host.ShowQuotaNotice(CountryColourScreen::kQuotaMessage);
+    m_host.ShowQuotaNotice(CountryColoursScreen::kQuotaMessage);
     Activate();
     return;
   }
   m_ctx.Log().Debug("Add");
-  ShowDefinition({"", CountryColourScreen::kBlack}, 0);
+  ShowDefinition({"", CountryColoursScreen::kBlack}, 0);
 }
 
 void CustomColourScreen::EditDef() {

@@ -1,5 +1,5 @@
 #pragma once
-// Logic of the Custom Colours window (TCustomColourForm): the country colour table as a list with
+// Logic of the Custom Colours window (CustomColourView): the country colour table as a list with
 // Add Country, Edit Def and Delete Def through the Custom Country Colour screen, Save to
 // "ColourDefs.txt", and Back, which puts the backup copy taken at showing (or at the last Save)
 // back when the operator does not save. Opened from the settings screen, which asks for a
@@ -9,11 +9,11 @@
 #include <optional>
 #include <string>
 
-#include "foundation/context.h"
 #include "foundation/control_states.h"
 #include "foundation/host.h"
+#include "session/context.h"
 #include "settings/colour_table.h"
-#include "settings/country_colour_screen.h"
+#include "settings/country_colours_screen.h"
 
 namespace dk {
 
@@ -28,7 +28,7 @@ class CustomColourScreen {
   static constexpr const char* kFiller = "BlahBlahBlah...";
 
   // ctx, host and definition must outlive the screen; definition is loaded before it is shown.
-  CustomColourScreen(Context& ctx, Host& host, CountryColourScreen& definition);
+  CustomColourScreen(Context& ctx, Host& host, CountryColoursScreen& definition);
 
   // What the settings screen does just before showing the window.
   void RequestRefresh() { m_refreshRequested = true; }
@@ -83,7 +83,7 @@ class CustomColourScreen {
 
   Context& m_ctx;
   Host& m_host;
-  CountryColourScreen& m_definition;
+  CountryColoursScreen& m_definition;
   ColourTable m_backup;
   bool m_refreshRequested = false;
 };

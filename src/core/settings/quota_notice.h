@@ -1,10 +1,12 @@
 #pragma once
 // The Quota Reached notice: the one modal notice every screen shows when a record quota stops an
 // insert. The texts live here so that the window and the screen logic agree on them; the window
-// itself belongs to the Qt layer, which implements QuotaNotice.
+// itself belongs to the Qt layer, which implements QuotaNotice (foundation/quota_notice_port.h).
 
 #include <string>
 #include <string_view>
+
+#include "foundation/quota_notice_port.h"
 
 namespace dk {
 
@@ -24,13 +26,5 @@ inline constexpr std::string_view kQuotaNoticeLine3 =
 inline constexpr std::string_view kQuotaNoticeMessageName = "lMsg";
 inline constexpr std::string_view kQuotaNoticeButtonName = "Button1";
 inline constexpr std::string_view kQuotaNoticeButtonCaption = "Back";
-
-// What a screen calls when a quota stops an insert.
-class QuotaNotice {
- public:
-  virtual ~QuotaNotice() = default;
-  // Shows the notice modally with message in its bold label; returns when the operator closes it.
-  virtual void ShowQuotaNotice(const std::string& message) = 0;
-};
 
 }  // namespace dk

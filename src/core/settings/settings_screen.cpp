@@ -1,8 +1,8 @@
 #include "settings/settings_screen.h"
 
 #include "editing/calendar.h"
-#include "foundation/lifecycle.h"
 #include "foundation/text_utils.h"
+#include "session/lifecycle.h"
 
 namespace dk {
 

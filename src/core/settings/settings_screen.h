@@ -1,5 +1,5 @@
 #pragma once
-// Logic of the Settings window (TSettingsForm): the operator's name, address, auto-post switch and
+// Logic of the Settings window (SettingsView): the operator's name, address, auto-post switch and
 // four dates edited in place of OperatorRec and written to "Operator.txt" by Save; the counts of
 // locations, equipment sets, networks and frequency bands; and the doors to the four reference
 // data managers and to the Custom Colours screen.
@@ -10,9 +10,9 @@
 #include <string_view>
 
 #include "foundation/clock.h"
-#include "foundation/context.h"
 #include "foundation/control_states.h"
 #include "foundation/host.h"
+#include "session/context.h"
 #include "settings/custom_colour_screen.h"
 
 namespace dk {

@@ -1,15 +1,15 @@
 #pragma once
-// Logic of the Statistics Center window (TSCForm): the ten report choices, the band list, the
-// limit field, Submit into the read-only output, Save as Text and Back. Whoever shows the screen
-// calls Activate first.
+// Logic of the Statistics Center window (StatisticsView): the ten report choices, the band list,
+// the limit field, Submit into the read-only output, Save as Text and Back. Whoever shows the
+// screen calls Activate first.
 
 #include <array>
 #include <string>
 #include <vector>
 
-#include "foundation/context.h"
 #include "foundation/control_states.h"
 #include "foundation/host.h"
+#include "session/context.h"
 #include "statistics/stats_reports.h"
 #include "storage/records.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "foundation/context.h"
+#include "session/context.h"
 #include "storage/records.h"
 
 namespace dk {

@@ -1,27 +1,27 @@
 #include "foundation/app_windows.h"
 
-#include "catalogue/t_form1.h"
-#include "editing/t_log_entry_details_form.h"
-#include "editing/t_log_manager_form.h"
-#include "editing/t_reception_report_details_form.h"
-#include "editing/t_station_details_form.h"
-#include "exchange/t_data_center_form.h"
-#include "exchange/t_import_center_form.h"
-#include "maintenance/t_del_data_form.h"
-#include "maintenance/t_sr_form.h"
-#include "reference/t_bd_form.h"
-#include "reference/t_bm_form.h"
-#include "reference/t_equip_set_details_form.h"
-#include "reference/t_equip_sets_manager_form.h"
-#include "reference/t_equipment_details_form.h"
-#include "reference/t_loc_details_form.h"
-#include "reference/t_locations_manager_form.h"
-#include "reference/t_network_details_form.h"
-#include "reference/t_networks_manager_form.h"
-#include "settings/t_cc_form.h"
-#include "settings/t_custom_colour_form.h"
-#include "settings/t_settings_form.h"
-#include "statistics/t_sc_form.h"
+#include "catalogue/main_window.h"
+#include "editing/log_entry_view.h"
+#include "editing/log_manager_view.h"
+#include "editing/reception_report_view.h"
+#include "editing/station_details_view.h"
+#include "exchange/data_center_view.h"
+#include "exchange/import_center_view.h"
+#include "maintenance/maintain_dataset_view.h"
+#include "maintenance/search_replace_view.h"
+#include "reference/band_details_view.h"
+#include "reference/bands_manager_view.h"
+#include "reference/equip_set_details_view.h"
+#include "reference/equip_sets_manager_view.h"
+#include "reference/equipment_details_view.h"
+#include "reference/location_details_view.h"
+#include "reference/locations_manager_view.h"
+#include "reference/network_details_view.h"
+#include "reference/networks_manager_view.h"
+#include "settings/country_colours_view.h"
+#include "settings/custom_colour_view.h"
+#include "settings/settings_view.h"
+#include "statistics/statistics_view.h"
 
 namespace dk {
 
@@ -79,31 +79,31 @@ AppWindows::AppWindows(Context& ctx)
 
 // The Main Screen first, then the screens it and the others open, each created once.
 void AppWindows::MakeViews() {
-  m_form1 = std::make_unique<TForm1>(m_main);
-  QWidget* parent = m_form1.get();
+  m_mainWindow = std::make_unique<MainWindow>(m_main);
+  QWidget* parent = m_mainWindow.get();
   m_host.SetParent(parent);
   const std::pair<ScreenId, ScreenView*> views[] = {
-      {ScreenId::kSettings, new TSettingsForm(m_settings, parent)},
-      {ScreenId::kLocationsManager, new TLocationsManagerForm(m_locations, parent)},
-      {ScreenId::kLocationDetails, new TLocDetailsForm(m_locationDetails, parent)},
-      {ScreenId::kNetworksManager, new TNetworksManagerForm(m_networks, parent)},
-      {ScreenId::kNetworkDetails, new TNetworkDetailsForm(m_networkDetails, parent)},
-      {ScreenId::kEquipSetsManager, new TEquipSetsManagerForm(m_equipSets, parent)},
-      {ScreenId::kEquipSetDetails, new TEquipSetDetailsForm(m_equipSetDetails, parent)},
-      {ScreenId::kEquipmentDetails, new TEquipmentDetailsForm(m_equipmentDetails, parent)},
-      {ScreenId::kStationDetails, new TStationDetailsForm(m_stationDetails, parent)},
-      {ScreenId::kReceptionReportDetails, new TReceptionReportDetailsForm(m_report, parent)},
-      {ScreenId::kLogManager, new TLogManagerForm(m_logManager, parent)},
-      {ScreenId::kLogEntryDetails, new TLogEntryDetailsForm(m_logEntry, parent)},
-      {ScreenId::kStatistics, new TSCForm(m_statistics, parent)},
-      {ScreenId::kDataCenter, new TDataCenterForm(m_dataCenter, parent)},
-      {ScreenId::kMaintainDataset, new TDelDataForm(m_maintain, m_wait, parent)},
-      {ScreenId::kSearchReplace, new TSRForm(m_searchReplace, parent)},
-      {ScreenId::kImportCenter, new TImportCenterForm(m_importCenter, m_wait, parent)},
-      {ScreenId::kCustomColours, new TCustomColourForm(m_customColours, parent)},
-      {ScreenId::kCustomCountryColour, new TCCForm(m_countryColour, parent)},
-      {ScreenId::kBandsManager, new TBMForm(m_bands, parent)},
-      {ScreenId::kBandDetails, new TBDForm(m_bandDetails, parent)},
+      {ScreenId::kSettings, new SettingsView(m_settings, parent)},
+      {ScreenId::kLocationsManager, new LocationsManagerView(m_locations, parent)},
+      {ScreenId::kLocationDetails, new LocationDetailsView(m_locationDetails, parent)},
+      {ScreenId::kNetworksManager, new NetworksManagerView(m_networks, parent)},
+      {ScreenId::kNetworkDetails, new NetworkDetailsView(m_networkDetails, parent)},
+      {ScreenId::kEquipSetsManager, new EquipSetsManagerView(m_equipSets, parent)},
+      {ScreenId::kEquipSetDetails, new EquipSetDetailsView(m_equipSetDetails, parent)},
+      {ScreenId::kEquipmentDetails, new EquipmentDetailsView(m_equipmentDetails, parent)},
+      {ScreenId::kStationDetails, new StationDetailsView(m_stationDetails, parent)},
+      {ScreenId::kReceptionReportDetails, new ReceptionReportView(m_report, parent)},
+      {ScreenId::kLogManager, new LogManagerView(m_logManager, parent)},
+      {ScreenId::kLogEntryDetails, new LogEntryView(m_logEntry, parent)},
+      {ScreenId::kStatistics, new StatisticsView(m_statistics, parent)},
+      {ScreenId::kDataCenter, new DataCenterView(m_dataCenter, parent)},
+      {ScreenId::kMaintainDataset, new MaintainDatasetView(m_maintain, m_wait, parent)},
+      {ScreenId::kSearchReplace, new SearchReplaceView(m_searchReplace, parent)},
+      {ScreenId::kImportCenter, new ImportCenterView(m_importCenter, m_wait, parent)},
+      {ScreenId::kCustomColours, new CustomColourView(m_customColours, parent)},
+      {ScreenId::kCustomCountryColour, new CountryColoursView(m_countryColour, parent)},
+      {ScreenId::kBandsManager, new BandsManagerView(m_bands, parent)},
+      {ScreenId::kBandDetails, new BandDetailsView(m_bandDetails, parent)},
   };
   for (const auto& [id, view] : views) m_host.Register(id, view);
 }

@@ -26,7 +26,7 @@
 #include "reference/locations_manager_screen.h"
 #include "reference/network_details_screen.h"
 #include "reference/networks_manager_screen.h"
-#include "settings/country_colour_screen.h"
+#include "settings/country_colours_screen.h"
 #include "settings/custom_colour_screen.h"
 #include "settings/settings_screen.h"
 #include "statistics/statistics_screen.h"
@@ -34,7 +34,7 @@
 namespace dk {
 
 class Context;
-class TForm1;
+class MainWindow;
 
 class AppWindows {
  public:
@@ -44,7 +44,7 @@ class AppWindows {
   AppWindows(const AppWindows&) = delete;
   AppWindows& operator=(const AppWindows&) = delete;
 
-  TForm1& MainWindow() { return *m_form1; }
+  MainWindow& MainView() { return *m_mainWindow; }
   MainScreen& MainLogic() { return m_main; }
   QtHost& WindowHost() { return m_host; }
 
@@ -62,7 +62,7 @@ class AppWindows {
   EquipSetsManagerScreen m_equipSets;
   BandDetailsScreen m_bandDetails;
   BandsManagerScreen m_bands;
-  CountryColourScreen m_countryColour;
+  CountryColoursScreen m_countryColour;
   CustomColourScreen m_customColours;
   SettingsScreen m_settings;
   ReceptionReportScreen m_report;
@@ -77,7 +77,7 @@ class AppWindows {
   DataCenterScreen m_dataCenter;
   MainScreen m_main;
   // The main window owns every other view as its child.
-  std::unique_ptr<TForm1> m_form1;
+  std::unique_ptr<MainWindow> m_mainWindow;
   // Quiet moments: what lags behind the records is written a few seconds after a burst.
   QTimer m_idle;
 };

@@ -8,7 +8,7 @@
 
 #include "foundation/screen_view.h"
 #include "foundation/view_support.h"
-#include "settings/t_qr_form.h"
+#include "settings/quota_notice_dialog.h"
 
 namespace dk {
 
@@ -18,7 +18,7 @@ QtHost::~QtHost() {
   if (m_notice && m_notice->parent() == nullptr) delete m_notice;
 }
 
-TQRForm* QtHost::QuotaNoticeWindow() { return m_notice; }
+QuotaNoticeDialog* QtHost::QuotaNoticeWindow() { return m_notice; }
 
 bool QtHost::AskYesNo(const std::string& caption, const std::string& text) {
   return QMessageBox::question(m_parent, L1(caption), L1(text),
@@ -43,7 +43,7 @@ void QtHost::Inform(const std::string& caption, const std::string& text) {
 }
 
 void QtHost::ShowQuotaNotice(const std::string& message) {
-  if (!m_notice) m_notice = new TQRForm(m_parent);
+  if (!m_notice) m_notice = new QuotaNoticeDialog(m_parent);
   m_notice->SetMessage(message);
   m_notice->exec();
 }

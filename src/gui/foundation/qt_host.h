@@ -11,7 +11,7 @@
 namespace dk {
 
 class ScreenView;
-class TQRForm;
+class QuotaNoticeDialog;
 
 class QtHost : public Host {
  public:
@@ -36,12 +36,12 @@ class QtHost : public Host {
   void ShowModal(ScreenId screen) override;
   void ProcessEvents() override;
 
-  TQRForm* QuotaNoticeWindow();
+  QuotaNoticeDialog* QuotaNoticeWindow();
 
  private:
   QWidget* m_parent;
   // Owned by its parent window when it has one; the pointer clears itself when that goes first.
-  QPointer<TQRForm> m_notice;
+  QPointer<QuotaNoticeDialog> m_notice;
   std::map<ScreenId, ScreenView*> m_views;
 };
 

@@ -8,8 +8,8 @@
 #include <memory>
 
 #include "fake_host.h"
-#include "foundation/lifecycle.h"
-#include "settings/country_colour_screen.h"
+#include "session/lifecycle.h"
+#include "settings/country_colours_screen.h"
 #include "settings/custom_colour_screen.h"
 #include "settings/settings_screen.h"
 #include "store_fixture.h"
@@ -38,7 +38,7 @@ class SettingsScreensTest : public StoreFixture {
  protected:
   void SetUp() override {
     StoreFixture::SetUp();
-    definition = std::make_unique<CountryColourScreen>(*ctx, host);
+    definition = std::make_unique<CountryColoursScreen>(*ctx, host);
     colours = std::make_unique<CustomColourScreen>(*ctx, host, *definition);
     settings = std::make_unique<SettingsScreen>(*ctx, host, *colours);
   }
@@ -62,7 +62,7 @@ class SettingsScreensTest : public StoreFixture {
   }
 
   ColourHost host;
-  std::unique_ptr<CountryColourScreen> definition;
+  std::unique_ptr<CountryColoursScreen> definition;
   std::unique_ptr<CustomColourScreen> colours;
   std::unique_ptr<SettingsScreen> settings;
 };

@@ -1,0 +1,31 @@
+#pragma once
+// Start-up and shut-down of the program around a Context: opening the activity log, loading the
+// operator settings, deriving the quotas and loading the country colours, and closing it all in
+// the reverse order at the end.
+
+#include <string>
+#include <vector>
+
+#include "session/context.h"
+
+namespace dk {
+
+inline constexpr std::string_view kVersionCaption = "Dialkeeper v1.00 Beta 7 (2022-04-10)";
+
+struct StartupReport {
+  // False when the program cannot run on this working directory; problems say why.
+  bool ok = true;
+  // Messages for the operator: what failed and what was kept.
+  std::vector<std::string> problems;
+  // What start-up repaired after an interrupted run (the folder is sound again).
+  std::vector<std::string> repairs;
+};
+
+// Runs the start-up sequence on ctx. Requires a freshly constructed Context.
+StartupReport Startup(Context& ctx);
+// Writes what lags behind the records and closes what start-up opened. Lines written to the log
+// afterwards still reach "Debug.log". False when something could not be written; *error says
+// what (the next start-up repairs it from the records).
+bool ShutDown(Context& ctx, std::string* error = nullptr);
+
+}  // namespace dk

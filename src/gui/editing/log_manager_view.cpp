@@ -1,0 +1,199 @@
+#include "editing/log_manager_view.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "foundation/view_support.h"
+
+namespace dk {
+
+namespace {
+
+constexpr int kColumnCount = 6;
+constexpr int kFrequencyColumn = 2;
+// Initial widths of the first five columns in average characters; Observations takes the rest.
+constexpr int kColumnChars[kColumnCount - 1] = {8, 17, 13, 11, 18};
+
+}  // namespace
+
+LogManagerView::LogManagerView(LogManagerScreen& logic, QWidget* parent)
+    : ScreenView(parent), m_logic(logic) {
+  setObjectName("TLogManagerForm");
+  setModal(true);
+  auto* layout = new QVBoxLayout(this);
+
+  m_title = MakeTitle(this);
+  layout->addWidget(m_title);
+  m_lNoLogs = new QLabel(this);
+  m_lNoLogs->setObjectName("lNoLogs");
+  layout->addWidget(m_lNoLogs);
+
+  auto* filters = new QGridLayout;
+  m_comboBox1 = AddFilter("ComboBox1", &LogManagerScreen::OnLocationFilterExit);
+  m_comboBox2 = AddFilter("ComboBox2", &LogManagerScreen::OnEquipSetFilterExit);
+  m_search = new QLineEdit(this);
+  m_search->setObjectName("fSearch");
+  m_search->setValidator(new Latin1Validator(m_search));
+  connect(m_search, &QLineEdit::textEdited, this,
+          [this] { Run(&LogManagerScreen::OnSearchChanged); });
+  filters->addWidget(BuddyCaption("Filter by Location:", m_comboBox1, this), 0, 0);
+  filters->addWidget(m_comboBox1, 0, 1);
+  filters->addWidget(BuddyCaption("Filter by Equipment Set:", m_comboBox2, this), 0, 2);
+  filters->addWidget(m_comboBox2, 0, 3);
+  filters->addWidget(BuddyCaption("Search:", m_search, this), 1, 0);
+  filters->addWidget(m_search, 1, 1, 1, 3);
+  filters->setColumnStretch(1, 1);
+  filters->setColumnStretch(3, 1);
+  layout->addLayout(filters);
+
+  BuildGrid();
+  layout->addWidget(m_grid, 1);
+
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(AddButton(2, "New", &LogManagerScreen::New));
+  buttons->addWidget(AddButton(3, "Edit", &LogManagerScreen::Edit));
+  buttons->addWidget(AddButton(4, "Delete", &LogManagerScreen::Delete));
+  buttons->addStretch(1);
+  buttons->addWidget(AddButton(1, "Back", &LogManagerScreen::Back));
+  layout->addLayout(buttons);
+  BuildPopup();
+
+  QWidget* order[] = {m_comboBox1,  m_comboBox2,  m_search,     m_grid,
+                      m_buttons[2], m_buttons[3], m_buttons[4], m_buttons[1]};
+  for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
+  resize(900, 560);
+}
+
+QComboBox* LogManagerView::AddFilter(const char* name, Action exit) {
+  auto* combo = new QComboBox(this);
+  combo->setObjectName(name);
+  combo->setEditable(true);
+  // A typed text is the logic's to resolve: no new items and no completion.
+  combo->setInsertPolicy(QComboBox::NoInsert);
+  combo->setCompleter(nullptr);
+  combo->setValidator(new Latin1Validator(combo));
+  combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  combo->setMinimumContentsLength(16);
+  connect(combo, &QComboBox::activated, this, [this] { Run(&LogManagerScreen::OnFilterSelected); });
+  // Return or the focus leaving the box after a change.
+  connect(combo->lineEdit(), &QLineEdit::editingFinished, this, [this, exit] {
+    if (isVisible()) Run(exit);
+  });
+  return combo;
+}
+
+QPushButton* LogManagerView::AddButton(int number, const char* text, Action action) {
+  auto* button = new QPushButton(text, this);
+  button->setObjectName(QString("Button%1").arg(number));
+  button->setAutoDefault(false);
+  connect(button, &QPushButton::clicked, this, [this, action] { Run(action); });
+  m_buttons[number] = button;
+  return button;
+}
+
+void LogManagerView::BuildGrid() {
+  m_grid = MakeRecordGrid(this, "StringGrid1", m_logic.StringGrid1.headers);
+  m_grid->setAccessibleName("Log entries");
+  m_grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  // Sized by digits, the widest characters of the stamps and frequencies, so that a whole
+  // date and time always shows.
+  const QFontMetrics metrics = m_grid->fontMetrics();
+  for (int c = 0; c < kColumnCount - 1; ++c)
+    m_grid->setColumnWidth(c, metrics.horizontalAdvance(QString(kColumnChars[c], '0')) + 16);
+  connect(m_grid, &QTableWidget::cellDoubleClicked, this,
+          [this] { Run(&LogManagerScreen::OnGridDoubleClick); });
+}
+
+void LogManagerView::BuildPopup() {
+  using S = LogManagerScreen;
+  m_popup = MakePopup<S>(
+      this,
+      {{"New1", "New", &S::New}, {"Edit1", "Edit", &S::Edit}, {"Delete1", "Delete", &S::Delete}},
+      [this](Action action) { Run(action); });
+  AttachPopup(m_grid, m_popup);
+}
+
+void LogManagerView::CopyIn() {
+  CopyCombo(m_comboBox1, m_logic.ComboBox1);
+  CopyCombo(m_comboBox2, m_logic.ComboBox2);
+  m_logic.fSearch.text = Latin1(m_search->text());
+  const int row = m_grid->currentRow();
+  m_logic.StringGrid1.selectedRow = row >= 0 ? row + 1 : -1;
+}
+
+void LogManagerView::Run(Action action) {
+  if (m_busy) return;
+  m_busy = true;
+  CopyIn();
+  (m_logic.*action)();
+  m_busy = false;
+  if (m_logic.closeRequested) {
+    QDialog::accept();
+    return;
+  }
+  LoadFromLogic();
+}
+
+void LogManagerView::reject() { Run(&LogManagerScreen::Close); }
+
+LogManagerView::~LogManagerView() {
+  for (QObject* child : findChildren<QObject*>()) disconnect(child, nullptr, this, nullptr);
+}
+
+void LogManagerView::LoadFromLogic() {
+  setWindowTitle(L1(m_logic.caption));
+  m_title->setText(L1(m_logic.lTitle.caption));
+  m_title->setVisible(m_logic.lTitle.visible);
+  m_lNoLogs->setText(L1(m_logic.lNoLogs.caption));
+  m_lNoLogs->setVisible(m_logic.lNoLogs.visible);
+  for (auto [combo, state] :
+       {std::pair{m_comboBox1, &m_logic.ComboBox1}, std::pair{m_comboBox2, &m_logic.ComboBox2}}) {
+    const QSignalBlocker quiet(combo);
+    SetCombo(combo, *state);
+  }
+  SetEdit(m_search, m_logic.fSearch);
+  const ButtonState* states[5] = {nullptr, &m_logic.Button1, &m_logic.Button2, &m_logic.Button3,
+                                  &m_logic.Button4};
+  for (int i = 1; i <= 4; ++i) SetButton(m_buttons[i], *states[i]);
+  LoadGrid();
+}
+
+void LogManagerView::LoadGrid() {
+  const GridState& grid = m_logic.StringGrid1;
+  const int rows = static_cast<int>(grid.rows.size());
+  if (m_grid->rowCount() != rows) m_grid->setRowCount(rows);
+  {
+    // One repaint after the whole fill instead of one change notice per cell: a keystroke in
+    // the search box may rewrite fifty thousand rows.
+    const QSignalBlocker quiet(m_grid->model());
+    for (int r = 0; r < rows; ++r) {
+      const auto& cells = grid.rows[static_cast<size_t>(r)];
+      for (int c = 0; c < kColumnCount; ++c) {
+        QTableWidgetItem* item = m_grid->item(r, c);
+        if (!item) {
+          item = new QTableWidgetItem;
+          if (c == kFrequencyColumn) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+          m_grid->setItem(r, c, item);
+        }
+        item->setText(c < static_cast<int>(cells.size()) ? L1(cells[static_cast<size_t>(c)])
+                                                         : QString());
+      }
+    }
+  }
+  m_grid->viewport()->update();
+  const int selected = grid.selectedRow;
+  if (selected >= 1 && selected <= rows) {
+    if (m_grid->currentRow() != selected - 1)
+      m_grid->setCurrentCell(selected - 1, std::max(0, m_grid->currentColumn()));
+    m_grid->selectRow(selected - 1);
+  } else {
+    m_grid->setCurrentCell(-1, -1);
+    m_grid->clearSelection();
+  }
+}
+
+}  // namespace dk
