@@ -8,73 +8,14 @@
 #include <vector>
 
 #include "foundation/text_file.h"
+#include "storage/line_index_node.h"
 
 namespace dk {
 
 namespace {
 
 namespace fmt = index_file;
-
-struct IntEntry {
-  int32_t recNo;
-  int32_t key;
-};
-struct RealEntry {
-  int32_t recNo;
-  double key;
-};
-// A text key held inside its entry, so that an index is one block of memory: opening, shifting
-// and closing it allocate nothing per entry.
-struct FixedKey {
-  uint8_t length = 0;
-  char chars[fmt::kMaxKeyLength];
-  FixedKey() = default;
-  explicit FixedKey(std::string_view text)
-      : length(static_cast<uint8_t>(std::min(text.size(), fmt::kMaxKeyLength))) {
-    std::memcpy(chars, text.data(), length);
-  }
-  std::string_view View() const { return {chars, length}; }
-};
-struct StrEntry {
-  int32_t recNo;
-  FixedKey key;
-};
-
-constexpr size_t kNotFound = static_cast<size_t>(-1);
-
-// The entries of an index in key order. A deque, so that an entry landing before all others (a
-// log stored oldest first, in an index of the newest first) costs no shift of the whole index:
-// an insert moves only the shorter side.
-template <typename Entry>
-using Entries = std::deque<Entry>;
-
-// Writers into a buffer sized beforehand: an index file of 32768 entries is written after every
-// change, so its bytes are placed directly rather than appended one by one.
-char* PutLittleEndian(char* at, uint64_t bits, int width) {
-  for (int i = 0; i < width; ++i) at[i] = static_cast<char>((bits >> (8 * i)) & 0xFF);
-  return at + width;
-}
-
-char* PutInt32(char* at, int32_t value) {
-  return PutLittleEndian(at, static_cast<uint32_t>(value), 4);
-}
-
-char* PutFloat64(char* at, double value) {
-  return PutLittleEndian(at, std::bit_cast<uint64_t>(value), 8);
-}
-
-uint64_t GetLittleEndian(std::string_view bytes, size_t at, size_t width) {
-  uint64_t value = 0;
-  for (size_t i = 0; i < width; ++i)
-    value |= static_cast<uint64_t>(static_cast<unsigned char>(bytes[at + i])) << (8 * i);
-  return value;
-}
-
-int32_t GetInt32(std::string_view bytes, size_t at) {
-  return static_cast<int32_t>(static_cast<uint32_t>(GetLittleEndian(bytes, at, 4)));
-}
-
-uint8_t GetByte(std::string_view bytes, size_t at) { return static_cast<uint8_t>(bytes[at]); }
+using namespace line_index_detail;
 
 // Three-way key comparison: negative, zero or positive. Text compares as unsigned bytes, and a
 // key that is a prefix of the other sorts first.
@@ -147,43 +88,6 @@ bool ValidPosition(size_t count, int64_t position) {
 
 }  // namespace
 
-struct LineIndex::RootNodeType {
-  int32_t CurPos = 0;
-  uint8_t KeyKind = fmt::kKeyKindInt;
-  uint8_t Ascending = 1;
-  uint8_t Unique = 0;
-  uint8_t Flag3 = 0;
-  Entries<IntEntry> ints;
-  Entries<RealEntry> reals;
-  Entries<StrEntry> strs;
-  std::filesystem::path fileName;
-  // Changed since its file was last written (saving deferred, or the write failed).
-  bool dirty = false;
-
-  size_t Count() const {
-    switch (KeyKind) {
-      case fmt::kKeyKindInt: return ints.size();
-      case fmt::kKeyKindReal: return reals.size();
-      default: return strs.size();
-    }
-  }
-  int32_t EntryCnt() const { return static_cast<int32_t>(Count()); }
-  // Record number at a 1-based position the caller has checked.
-  int32_t RecNo(int64_t position) const {
-    const auto i = static_cast<size_t>(position - 1);
-    switch (KeyKind) {
-      case fmt::kKeyKindInt: return ints[i].recNo;
-      case fmt::kKeyKindReal: return reals[i].recNo;
-      default: return strs[i].recNo;
-    }
-  }
-  void Clear() {
-    ints.clear();
-    reals.clear();
-    strs.clear();
-  }
-};
-
 LineIndex::LineIndex(ActivityLog& log) : m_log(log) {}
 LineIndex::~LineIndex() = default;
 
@@ -200,104 +104,6 @@ const LineIndex::RootNodeType* LineIndex::Node(int h) const {
 LineIndex::RootNodeType* LineIndex::NodeOfKind(int h, uint8_t keyKind) {
   RootNodeType* node = Node(h);
   return node != nullptr && node->KeyKind == keyKind ? node : nullptr;
-}
-
-// ---- Files ----------------------------------------------------------------------------------
-
-std::string LineIndex::Serialize(const RootNodeType& node) {
-  size_t size = fmt::kHeaderSize + node.ints.size() * fmt::kIntEntrySize +
-                node.reals.size() * fmt::kRealEntrySize;
-  for (const StrEntry& e : node.strs) size += fmt::kTextEntryBaseSize + e.key.length;
-  std::string out(size, '\0');
-  char* at = PutInt32(out.data(), node.EntryCnt());
-  *at++ = static_cast<char>(node.KeyKind);
-  *at++ = static_cast<char>(node.Ascending);
-  *at++ = static_cast<char>(node.Unique);
-  *at++ = static_cast<char>(node.Flag3);
-  for (const IntEntry& e : node.ints) at = PutInt32(PutInt32(at, e.recNo), e.key);
-  for (const RealEntry& e : node.reals) at = PutFloat64(PutInt32(at, e.recNo), e.key);
-  for (const StrEntry& e : node.strs) {
-    at = PutInt32(at, e.recNo);
-    *at++ = static_cast<char>(e.key.length);
-    const std::string_view key = e.key.View();
-    at = std::copy(key.begin(), key.end(), at);
-  }
-  return out;
-}
-
-std::string LineIndex::Parse(std::string_view bytes, RootNodeType& node, size_t* used) {
-  if (bytes.size() < fmt::kHeaderSize) return "is shorter than its 8-byte header";
-  const int32_t count = GetInt32(bytes, fmt::kEntryCnt.offset);
-  if (count < 0 || count > kCapacity)
-    return "claims " + std::to_string(count) + " entries (0 to 32768 allowed)";
-  node.KeyKind = GetByte(bytes, fmt::kKeyKind.offset);
-  node.Ascending = GetByte(bytes, fmt::kAscending.offset);
-  node.Unique = GetByte(bytes, fmt::kUnique.offset);
-  node.Flag3 = GetByte(bytes, fmt::kFlag3.offset);
-  if (node.KeyKind < fmt::kKeyKindInt || node.KeyKind > fmt::kKeyKindText)
-    return "has unknown key kind " + std::to_string(node.KeyKind);
-  const std::string shorter =
-      "is shorter than its header says (" + std::to_string(count) + " entries)";
-  const size_t fixedSize = node.KeyKind == fmt::kKeyKindInt    ? fmt::kIntEntrySize
-                           : node.KeyKind == fmt::kKeyKindReal ? fmt::kRealEntrySize
-                                                               : fmt::kTextEntryBaseSize;
-  size_t at = fmt::kHeaderSize;
-  for (int32_t n = 1; n <= count; ++n) {
-    if (bytes.size() - at < fixedSize) return shorter;
-    const int32_t recNo = GetInt32(bytes, at + fmt::kRecNo.offset);
-    if (node.KeyKind == fmt::kKeyKindInt) {
-      node.ints.push_back({recNo, GetInt32(bytes, at + fmt::kIntKey.offset)});
-    } else if (node.KeyKind == fmt::kKeyKindReal) {
-      const uint64_t bits = GetLittleEndian(bytes, at + fmt::kRealKey.offset, 8);
-      node.reals.push_back({recNo, std::bit_cast<double>(bits)});
-    } else {
-      const size_t length = GetByte(bytes, at + fmt::kTextLength.offset);
-      if (length > kMaxKeyLength)
-        return "has a key of " + std::to_string(length) + " characters at entry " +
-               std::to_string(n) + " (at most 60)";
-      if (bytes.size() - at - fixedSize < length) return shorter;
-      node.strs.push_back({recNo, FixedKey(bytes.substr(at + fmt::kTextChars, length))});
-      at += length;
-    }
-    at += fixedSize;
-  }
-  *used = at;
-  return {};
-}
-
-bool LineIndex::WriteNode(RootNodeType& node) {
-  std::string error;
-  if (!WriteFileAtomically(node.fileName, Serialize(node), &error)) {
-    m_log.Warning("Line_Index.Idx_Save(): could not write index file " + node.fileName.string() +
-                  ": " + error);
-    m_lastError = error;
-    node.dirty = true;
-    return false;
-  }
-  node.dirty = false;
-  return true;
-}
-
-bool LineIndex::SaveNode(RootNodeType& node) {
-  if (!m_deferredSaving) return WriteNode(node);
-  node.dirty = true;
-  return true;
-}
-
-bool LineIndex::SaveDirty(std::string* error) {
-  for (auto& slot : m_slots) {
-    if (!slot || !slot->dirty) continue;
-    if (!WriteNode(*slot)) {
-      if (error) *error = m_lastError;
-      return false;
-    }
-  }
-  return true;
-}
-
-bool LineIndex::HasDirty() const {
-  return std::any_of(m_slots.begin(), m_slots.end(),
-                     [](const auto& slot) { return slot && slot->dirty; });
 }
 
 // ---- Slots ----------------------------------------------------------------------------------
