@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "fake_host.h"
+#include "foundation/text_file.h"
 #include "session/context.h"
 #include "session/lifecycle.h"
 #include "statistics/statistics_screen.h"
@@ -164,6 +165,38 @@ class StatisticsWindowTest : public QObject {
     QCOMPARE(QString::fromStdString(dk::test::ReadBytes(file)),
              QString(kHead).replace("\n", "\r\n") +
                  "1 stations found.\r\n\r\n2024-02-01: 1010 kHz-CFRB\r\n\r\n");
+    QVERIFY(p.host.informations.empty());
+  }
+
+  // A file that exists is replaced only after the Data Center's question is answered Yes; No
+  // (the default) keeps the old file as it was.
+  void saveAsTextAsksBeforeReplacingAFile_data() {
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("replaced");
+    QTest::newRow("No keeps the old file") << 1 << false;
+    QTest::newRow("Yes replaces it") << 0 << true;
+  }
+  void saveAsTextAsksBeforeReplacingAFile() {
+    QFETCH(int, answer);
+    QFETCH(bool, replaced);
+    Program p;
+    p.AddStation(1010000, "CFRB", "2024-02-01");
+    QVERIFY(p.Show());
+    p.Find<QRadioButton>("RadioButton5")->click();
+    p.Find<QPushButton>("Button2")->click();
+    const auto file = p.dir.Path() / "stats.txt";
+    const std::string old = "last week's report\r\n";
+    QVERIFY(dk::WriteFileAtomically(file, old));
+    p.host.fileAnswers = {file.string()};
+    p.host.choiceAnswers = {answer};
+    p.Find<QPushButton>("Button3")->click();
+    QCOMPARE(p.host.questions.size(), size_t{1});
+    QCOMPARE(p.host.questions[0].caption, std::string("File exists"));
+    QCOMPARE(p.host.questions[0].text,
+             std::string("The filename you have selected already exists. Overwrite the file?"));
+    const std::string now = dk::test::ReadBytes(file);
+    QCOMPARE(now != old, replaced);
+    if (replaced) QVERIFY(now.find("1010 kHz-CFRB") != std::string::npos);
     QVERIFY(p.host.informations.empty());
   }
 

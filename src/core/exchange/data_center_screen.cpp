@@ -14,7 +14,6 @@ namespace {
 constexpr size_t kNameIndex = 0;       // lIdxN.idx, esIdxN.idx
 constexpr size_t kFrequencyIndex = 1;  // rbIdxF.idx: ascending low edge in hertz
 constexpr const char* kSaveCaption = "Save As";
-constexpr int kYes = 0, kNo = 1;
 
 // The records of one kind in the order of its text index number which, as "name (#id)" entries
 // after "(All)". The walk stops at the first result that is no record number, and at the
@@ -255,8 +254,7 @@ void DataCenterScreen::Save(const Listing& listing) {
   if (!chosen || chosen->empty()) return;
   m_lastChosen = InWorkingDir(*chosen).string();
   const std::filesystem::path file(m_lastChosen);
-  if (Exists(file) && m_host.AskChoice(kExistsCaption, kExistsQuestion, {"Yes", "No"}, kNo) != kYes)
-    return;
+  if (!MayReplaceFile(m_host, file)) return;
   std::string error;
   if (WriteListingFile(file, listing, &error)) return;
   m_ctx.Log().Warning("Data Center: " + m_lastChosen + " could not be written: " + error);

@@ -18,6 +18,7 @@
 #include "foundation/clock.h"
 #include "foundation/control_states.h"
 #include "foundation/host.h"
+#include "foundation/overwrite_question.h"
 #include "session/context.h"
 
 namespace dk {
@@ -77,9 +78,8 @@ class DataCenterScreen {
   static constexpr const char* kHeading = "Data Center (Export)";
   static constexpr const char* kPleaseGiveMe = "Please Give Me:";
   static constexpr const char* kNothingFound = "Nothing was returned from the search.";
-  static constexpr const char* kExistsCaption = "File exists";
-  static constexpr const char* kExistsQuestion =
-      "The filename you have selected already exists. Overwrite the file?";
+  static constexpr const char* kExistsCaption = dk::kExistsCaption;
+  static constexpr const char* kExistsQuestion = dk::kExistsQuestion;
   // The format list; the list's entry N gives kFormats[N].
   static constexpr std::array<const char*, 3> kFormatNames = {"Text file", "CSV file", "XML file"};
   static constexpr std::array<ListingFormat, 3> kFormats = {

@@ -1,5 +1,6 @@
 #include "statistics/statistics_screen.h"
 
+#include "foundation/overwrite_question.h"
 #include "foundation/text_file.h"
 #include "foundation/text_utils.h"
 
@@ -109,6 +110,7 @@ void StatisticsScreen::SaveAsText() {
   if (!Button3.enabled) return;
   const std::optional<std::string> file = m_host.ChooseSaveFile("Save as Text", "", "");
   if (!file || file->empty()) return;
+  if (!MayReplaceFile(m_host, *file)) return;
   std::string error;
   if (WriteFileAtomically(*file, m_kept + std::string(kLineEnd), &error)) return;
   m_ctx.Log().Warning("Save as Text: " + error);
