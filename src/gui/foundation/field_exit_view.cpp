@@ -16,18 +16,22 @@ void FieldExitView::reject() {
 void FieldExitView::AddExit(QObject* field, Action exit) {
   m_exits[field] = std::move(exit);
   field->installEventFilter(this);
+  auto* edit = qobject_cast<QLineEdit*>(field);
+  if (auto* combo = qobject_cast<QComboBox*>(field)) edit = combo->lineEdit();
+  if (edit != nullptr)
+    connect(edit, &QLineEdit::textEdited, this, [this, field] { Unsettle(field); });
 }
 
 void FieldExitView::AddReturnExit(QLineEdit* edit, Action exit) {
   if (!exit) return;
   AddExit(edit, std::move(exit));
+  // Leaving the field is the event filter's: editingFinished would run the exit a second time
+  // on every Tab.
   connect(edit, &QLineEdit::returnPressed, this, [this, edit] { RunExit(edit); });
 }
 
 void FieldExitView::AddFinishedExit(QLineEdit* edit, Action exit) {
-  if (!exit) return;
-  AddExit(edit, std::move(exit));
-  connect(edit, &QLineEdit::editingFinished, this, [this, edit] { RunExit(edit); });
+  AddReturnExit(edit, std::move(exit));
 }
 
 void FieldExitView::AddChoiceExit(QComboBox* combo, Action exit) {
@@ -47,14 +51,24 @@ QPushButton* FieldExitView::AddRunButton(const char* name, const QString& text, 
 void FieldExitView::RunExit(QObject* field) {
   const auto it = m_exits.find(field);
   if (it == m_exits.end() || !it->second || !isVisible()) return;
+  if (m_busy || m_closing) return;
   RunEvent(it->second);
+  m_settled = field;
+}
+
+void FieldExitView::ExitOnLeaving(QObject* field) {
+  if (field != m_settled) RunExit(field);
+}
+
+void FieldExitView::Unsettle(QObject* field) {
+  if (m_settled == field) m_settled = nullptr;
 }
 
 void FieldExitView::LeaveField() {
   QWidget* focused = focusWidget();
   // The line edit inside an editable box stands for the box.
   if (focused != nullptr && !m_exits.count(focused)) focused = focused->parentWidget();
-  if (focused != nullptr) RunExit(focused);
+  if (focused != nullptr) ExitOnLeaving(focused);
 }
 
 void FieldExitView::Run(const Action& action, bool leaveField) {
@@ -88,9 +102,15 @@ void FieldExitView::WithoutExits(const Action& step) {
   m_busy = busy;
 }
 
-void FieldExitView::Reopen() { m_closing = false; }
+void FieldExitView::Reopen() {
+  m_closing = false;
+  m_settled = nullptr;
+}
 
-void FieldExitView::ForgetBusy() { m_busy = false; }
+void FieldExitView::ForgetBusy() {
+  m_busy = false;
+  m_settled = nullptr;
+}
 
 FieldExitView::~FieldExitView() { DetachExits(); }
 
@@ -99,13 +119,19 @@ void FieldExitView::DetachExits() {
   for (auto& [field, exit] : m_exits) {
     field->removeEventFilter(this);
     disconnect(field, nullptr, this, nullptr);
+    if (auto* combo = qobject_cast<QComboBox*>(field); combo && combo->lineEdit())
+      disconnect(combo->lineEdit(), nullptr, this, nullptr);
   }
 }
 
 bool FieldExitView::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::FocusOut) {
+  const QEvent::Type type = event->type();
+  if (type == QEvent::FocusOut || type == QEvent::FocusIn) {
+    // Another window or a popup taking the focus and giving it back is no leaving or entering.
     const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) RunExit(watched);
+    const bool ownWindow = reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+    if (ownWindow && type == QEvent::FocusOut) ExitOnLeaving(watched);
+    if (ownWindow && type == QEvent::FocusIn) Unsettle(watched);
   }
   return ScreenView::eventFilter(watched, event);
 }

@@ -42,12 +42,14 @@ class FieldExitView : public ScreenView {
   virtual bool BackLeavesField() const { return true; }
 
   // field runs exit when it loses the focus to another field or button of this window (an empty
-  // exit runs nothing).
+  // exit runs nothing). An exit runs once per leaving: after it ran, leaving the field again
+  // runs it only when the cursor came back or the field was edited since.
   void AddExit(QObject* field, Action exit);
-  // The edit's exit runs on leaving it and on Return too (an empty exit registers nothing).
+  // The edit's exit runs on leaving it and on Return too (an empty exit registers nothing);
+  // a Tab right after Return leaves a field already checked and runs nothing more.
   void AddReturnExit(QLineEdit* edit, Action exit);
-  // The edit's exit runs on leaving it and when its editing is finished (Return, or the focus
-  // going) (an empty exit registers nothing).
+  // The same as AddReturnExit: editing is finished by Return or by leaving the field, and each
+  // of those runs the exit once.
   void AddFinishedExit(QLineEdit* edit, Action exit);
   // The box's exit runs on leaving it and on choosing an item from its list.
   void AddChoiceExit(QComboBox* combo, Action exit);
@@ -55,6 +57,8 @@ class FieldExitView : public ScreenView {
   QPushButton* AddRunButton(const char* name, const QString& text, Action action,
                             bool leaveField = true);
   // Runs field's exit, unless it has none, the window is hidden, or an action runs or it closes.
+  // For Return and for an item chosen from a box's list: a deliberate request to check the field,
+  // which counts as its leaving (see AddExit).
   void RunExit(QObject* field);
   // Runs the exit of the field holding the cursor, as leaving it for a button would.
   void LeaveField();
@@ -78,7 +82,15 @@ class FieldExitView : public ScreenView {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // Leaving field: runs its exit unless it already ran for this leaving.
+  void ExitOnLeaving(QObject* field);
+  // field was entered or edited: its next leaving runs its exit again.
+  void Unsettle(QObject* field);
+
   std::map<QObject*, Action> m_exits;
+  // The field whose exit ran last and that was neither entered nor edited since: leaving it
+  // again (the focus-out after Return, a button pressed after Tab) runs no second check.
+  QObject* m_settled = nullptr;
   // Set while an action or exit runs (its question boxes and the screens it shows move the
   // focus), and from closing to the next showing.
   bool m_busy = false;
