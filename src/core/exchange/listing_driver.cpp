@@ -271,7 +271,11 @@ std::string ListingBaseName(ListingKind kind, ListingFormat format, const Listin
                      IsFilterEntry(choices.bandEntry))
           ? "-Filtered"
           : "";
-  std::string name = op.firstName + op.lastName + ListingKindPart(kind);
+  // Without an operator name the kind leads, without its dash: a file name starting with "-"
+  // reads as an option to command-line tools.
+  const std::string owner = op.firstName + op.lastName;
+  std::string name =
+      Trim(owner).empty() ? ListingKindPart(kind).substr(1) : owner + ListingKindPart(kind);
   if (dated && IsBoundSet(choices.startBound)) name += "-From_" + choices.startBound;
   if (dated && IsBoundSet(choices.endBound)) name += "-To_" + choices.endBound;
   // The XML log entry listing has always named its filter before its condensing.

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "exchange/listing_driver.h"
 #include "fake_host.h"
 #include "store_fixture.h"
 
@@ -88,6 +89,20 @@ TEST_F(ImportCenterScreenTest, FileNamesAreTestedBeforeAnythingIsRead) {
   EXPECT_TRUE(screen->Button8.enabled);
   EXPECT_FALSE(screen->cbUnique.enabled);
   EXPECT_FALSE(screen->RowOf(ImportCategory::kLocations).import.enabled);
+}
+
+// Listings exported without an operator name are named after their kind alone
+// ("Locations-20240302_140509.xml"); the Import Center takes them like any other.
+TEST_F(ImportCenterScreenTest, AListingNamedWithoutAnOperatorIsAccepted) {
+  OperatorRec nobody;
+  ListingChoices choices;
+  choices.exportStamp = "20240302_140509";
+  const std::string name =
+      ListingBaseName(ListingKind::kLocations, ListingFormat::kXml, choices, nobody) + ".xml";
+  ASSERT_EQ(name, "Locations-20240302_140509.xml");
+  ImportLocations(File(name, LocationsXml({{"3", "Cabin"}})));
+  EXPECT_TRUE(host.informations.empty()) << LastMessage();
+  EXPECT_EQ(screen->RowOf(ImportCategory::kLocations).records.text, "1");
 }
 
 TEST_F(ImportCenterScreenTest, BrowseFillsTheRowAndEnablesItsImport) {

@@ -108,6 +108,34 @@ TEST(ListingDriverTest, BaseNames) {
   EXPECT_EQ(ListingKindPart(K::kRadioBands).find("Networks"), std::string::npos);
 }
 
+// A file name that starts with "-" reads as an option to command-line tools: without an operator
+// name (or with only blanks) the kind leads; a single name still leads with its dash.
+TEST(ListingDriverTest, BaseNamesWithoutAnOperatorNameStartWithTheKind) {
+  using K = ListingKind;
+  using F = ListingFormat;
+  const struct {
+    const char* firstName;
+    const char* lastName;
+    ListingKind kind;
+    ListingChoices choices;
+    const char* name;
+  } cases[] = {
+      {"", "", K::kLogEntries, Choices(false), "LogEntries-20240302_140509"},
+      {"", "", K::kReceptionReports, Choices(true, "", "", "2024-03-09@23:59"),
+       "ReceptionReports-From_2024-03-09@23:59-Condensed-20240302_140509"},
+      {"", "", K::kNetworks, Choices(false), "Networks-20240302_140509"},
+      {" ", "", K::kStations, Choices(false), "Stations-20240302_140509"},
+      {"", "Smith", K::kStations, Choices(false), "Smith-Stations-20240302_140509"},
+      {"Ann", "", K::kLocations, Choices(false), "Ann-Locations-20240302_140509"},
+  };
+  for (const auto& c : cases) {
+    OperatorRec op;
+    op.firstName = c.firstName;
+    op.lastName = c.lastName;
+    EXPECT_EQ(ListingBaseName(c.kind, F::kText, c.choices, op), c.name) << c.name;
+  }
+}
+
 TEST(ListingDriverTest, ProposalKeepsTheFolderAndNumbersTakenNames) {
   std::set<std::string> taken = {"/home/ann/lists/AB-X.txt", "/home/ann/lists/AB-X(1).txt"};
   const auto exists = [&](const std::string& name) { return taken.count(name) > 0; };
