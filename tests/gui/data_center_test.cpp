@@ -217,6 +217,73 @@ class DataCenterTest : public QObject {
     QCOMPARE(p.Find<QComboBox>("ComboBox1")->currentText(), QString("Homestead"));
   }
 
+  // A whole date typed over "-" or over a date becomes the start bound: the proposed name
+  // carries it and only the reports from that day on are listed.
+  void ATypedStartDateIsTaken_data() {
+    QTest::addColumn<QDate>("before");
+    QTest::newRow("over -") << QDate();
+    QTest::newRow("over a date") << QDate(2026, 1, 1);
+  }
+  void ATypedStartDateIsTaken() {
+    QFETCH(QDate, before);
+    Program p;
+    p.AddReports(p.AddLocation("Home"));
+    QVERIFY(p.Show());
+    p.Find<QRadioButton>("RadioButton2")->click();
+    auto* start = p.Find<QDateEdit>("DateTimePicker1");
+    if (before.isValid()) start->setDate(before);
+    start->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(start, "2024-03-10");
+    QCOMPARE(start->text(), QString("2024-03-10"));
+    QTest::keyClick(start, Qt::Key_Tab);
+    QCOMPARE(start->date(), QDate(2024, 3, 10));
+    QVERIFY(p.host.informations.empty());
+
+    const std::string file = (p.dir.Path() / "reports.txt").string();
+    p.host.fileAnswers.push_back(file);
+    p.Find<QPushButton>("Button2")->click();
+    QCOMPARE(p.host.proposals.size(), size_t{1});
+    QVERIFY2(
+        p.host.proposals[0].find("-ReceptionReports-From_2024-03-09@23:59-") != std::string::npos,
+        p.host.proposals[0].c_str());
+    const std::string written = dk::test::ReadBytes(file);
+    const std::string date = "Date            = ";
+    QVERIFY(written.find(date + "2024-03-09@23:59") == std::string::npos);
+    for (const char* listed : {"2024-03-10@00:00", "2024-03-12@23:59", "2024-03-13@00:00"})
+      QVERIFY2(written.find(date + listed) != std::string::npos, listed);
+  }
+
+  // A typed text that is no date the box takes gets a message naming the box and is not taken:
+  // the box keeps its date, and Return does not go on to Submit.
+  void ATypedDateThatIsNoDateIsRefused_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no such day") << "2024-02-30"
+                                 << "not a date";
+    QTest::newRow("not the form") << "2024-3-5"
+                                  << "not a date";
+    QTest::newRow("past the last date") << "2050-01-01"
+                                        << "1900-01-01 to 2049-12-31";
+  }
+  void ATypedDateThatIsNoDateIsRefused() {
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
+    Program p;
+    QVERIFY(p.Show());
+    p.Find<QRadioButton>("RadioButton2")->click();
+    auto* start = p.Find<QDateEdit>("DateTimePicker1");
+    start->setDate(QDate(2024, 3, 5));
+    start->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(start, typed);
+    QTest::keyClick(start, Qt::Key_Return);
+    QCOMPARE(p.host.informations.size(), size_t{1});
+    const QString said = QString::fromStdString(p.host.informations[0].text);
+    QVERIFY2(said.startsWith("Start Date: ") && said.contains(message), qPrintable(said));
+    QCOMPARE(start->date(), QDate(2024, 3, 5));
+    QCOMPARE(start->text(), QString("2024-03-05"));
+    QVERIFY(p.host.proposals.empty());
+  }
+
   void DeleteClearsADateAndBackCloses() {
     Program p;
     QVERIFY(p.Show());

@@ -32,6 +32,8 @@ class FakeHost : public Host {
   std::vector<Question> informations;
   std::vector<std::string> quotaNotices;
   std::vector<ScreenId> shown;
+  // The names the save dialogs proposed.
+  std::vector<std::string> proposals;
   int eventTurns = 0;
 
   bool AskYesNo(const std::string& caption, const std::string& text) override {
@@ -57,8 +59,9 @@ class FakeHost : public Host {
                                             const std::string&) override {
     return Next(fileAnswers);
   }
-  std::optional<std::string> ChooseSaveFile(const std::string&, const std::string&,
+  std::optional<std::string> ChooseSaveFile(const std::string&, const std::string& proposedPath,
                                             const std::string&) override {
+    proposals.push_back(proposedPath);
     return Next(fileAnswers);
   }
   std::optional<uint32_t> ChooseColour(uint32_t) override { return Next(colourAnswers); }

@@ -1,6 +1,7 @@
 #include "exchange/data_center_screen.h"
 
 #include <system_error>
+#include <tuple>
 
 #include "exchange/listing_driver.h"
 #include "foundation/text_file.h"
@@ -70,6 +71,23 @@ void ResolveByEntry(ComboState& box) {
 bool Exists(const std::filesystem::path& file) {
   std::error_code ec;
   return std::filesystem::exists(file, ec);
+}
+
+// "YYYY-MM-DD" with a month of 1-12 and a day its month has; nothing else is a typed date.
+std::optional<CalendarDate> TypedDate(const std::string& text) {
+  if (text.size() != 10 || text[4] != kDateSeparator || text[7] != kDateSeparator)
+    return std::nullopt;
+  for (size_t i : {0, 1, 2, 3, 5, 6, 8, 9})
+    if (text[i] < '0' || text[i] > '9') return std::nullopt;
+  const CalendarDate date{std::stoi(text.substr(0, 4)), std::stoi(text.substr(5, 2)),
+                          std::stoi(text.substr(8, 2))};
+  if (date.day < 1 || date.day > DaysInMonth(date.year, date.month)) return std::nullopt;
+  return date;
+}
+
+std::string DateText(const CalendarDate& date) {
+  return std::to_string(date.year) + kDateSeparator + TwoDigitText(date.month) + kDateSeparator +
+         TwoDigitText(date.day);
 }
 
 }  // namespace
@@ -152,6 +170,24 @@ void DataCenterScreen::SelectKind(ListingKind kind) {
   std::array<CheckState*, 8> radios = Radios();
   for (size_t i = 0; i < radios.size(); ++i) radios[i]->checked = kRadioKinds[i] == kind;
   KindChoice();
+}
+
+bool DataCenterScreen::TypeDate(DatePickerState& picker, const std::string& field,
+                                const std::string& text) {
+  const std::optional<CalendarDate> date = TypedDate(text);
+  if (!date) {
+    m_host.Inform(caption, field + ": \"" + text +
+                               "\" is not a date. Type it as YYYY-MM-DD, for example 2024-03-05.");
+    return false;
+  }
+  const auto key = [](const CalendarDate& d) { return std::tie(d.year, d.month, d.day); };
+  if (key(*date) < key(picker.minimum) || key(*date) > key(picker.maximum)) {
+    m_host.Inform(caption, field + ": " + text + " lies outside the dates this box takes (" +
+                               DateText(picker.minimum) + " to " + DateText(picker.maximum) + ").");
+    return false;
+  }
+  picker.date = date;
+  return true;
 }
 
 void DataCenterScreen::KindChoice() {

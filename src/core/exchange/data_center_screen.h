@@ -112,6 +112,10 @@ class DataCenterScreen {
   void OnComboBox2Exit();  // equipment sets
   void OnComboBox3Exit();  // format
   void OnComboBox4Exit();  // radio bands
+  // A date typed into a picker as "YYYY-MM-DD" (field names the picker in the message): taken
+  // when it is a real date the picker accepts; otherwise an information box says what was wrong,
+  // the picker keeps its date and false is returned.
+  bool TypeDate(DatePickerState& picker, const std::string& field, const std::string& text);
   // Makes the listing and, after the save dialog (and the overwrite question), writes it.
   void Submit();
   void Back();

@@ -10,6 +10,7 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <functional>
 #include <optional>
 
 #include "foundation/view_support.h"
@@ -39,7 +40,10 @@ QDate QDateOf(const CalendarDate& d) { return QDate(d.year, d.month, d.day); }
 
 // A date picker that may hold no date: the day before the first date it takes stands for "no
 // date" and shows "-". Delete clears the date; stepping up from "-" starts at today, and the
-// calendar opened from "-" shows today's month.
+// calendar opened from "-" shows today's month. A whole date may be typed as "YYYY-MM-DD" over
+// "-", over a selected date or from the year on: the typed text is collected as it stands and
+// handed to typed when the operator leaves the box or presses Return; a text typed takes nothing
+// until then, and Escape drops it. Digits typed in the month or day edit that part alone.
 class OptionalDateEdit : public QDateEdit {
  public:
   OptionalDateEdit(const DatePickerState& range, QWidget* parent) : QDateEdit(parent) {
@@ -48,8 +52,10 @@ class OptionalDateEdit : public QDateEdit {
     setDateRange(QDateOf(range.minimum).addDays(-1), QDateOf(range.maximum));
     setSpecialValueText("-");
     setDate(minimumDate());
-    setToolTip("Optional: Delete clears the date.");
+    setToolTip("Type YYYY-MM-DD or choose from the calendar. Optional: Delete clears the date.");
   }
+  // typed takes a whole typed text and answers whether it became the date.
+  void SetTypedHandler(std::function<bool(const QString&)> typed) { m_typed = std::move(typed); }
   std::optional<CalendarDate> Value() const {
     if (date() == minimumDate()) return std::nullopt;
     return CalendarDate{date().year(), date().month(), date().day()};
@@ -57,6 +63,7 @@ class OptionalDateEdit : public QDateEdit {
   void SetValue(const std::optional<CalendarDate>& value) {
     const QDate shown = value ? QDateOf(*value) : minimumDate();
     if (date() != shown) setDate(shown);
+    if (!m_typing) ShowDate();
   }
   void stepBy(int steps) override {
     if (date() == minimumDate() && steps > 0) {
@@ -69,18 +76,90 @@ class OptionalDateEdit : public QDateEdit {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override {
+    if (TypingKey(event)) return;
     if (event->key() == Qt::Key_Delete) {
       setDate(minimumDate());
       return;
     }
     QDateEdit::keyPressEvent(event);
   }
+  void focusOutEvent(QFocusEvent* event) override {
+    FinishTyping();
+    QDateEdit::focusOutEvent(event);
+  }
   void mousePressEvent(QMouseEvent* event) override {
+    FinishTyping();
     const bool noDate = date() == minimumDate();
     QDateEdit::mousePressEvent(event);
     if (noDate && calendarWidget() != nullptr)
       calendarWidget()->setCurrentPage(QDate::currentDate().year(), QDate::currentDate().month());
   }
+
+ private:
+  // A key of a whole typed date; true when it was taken here.
+  bool TypingKey(QKeyEvent* event) {
+    const QString text = event->text();
+    const bool dateChar = text.size() == 1 && (text[0].isDigit() || text[0] == '-');
+    if (!m_typing && dateChar && text[0].isDigit() && StartsWholeDate()) {
+      m_typing = true;
+      m_text.clear();
+      // The box's own check would bend a half-typed date into its parts; the whole text is
+      // judged when it is handed over.
+      m_validator = lineEdit()->validator();
+      lineEdit()->setValidator(nullptr);
+    }
+    if (!m_typing) return false;
+    switch (event->key()) {
+      case Qt::Key_Backspace: m_text.chop(1); break;
+      case Qt::Key_Escape: m_typing = false; break;
+      case Qt::Key_Return:
+      case Qt::Key_Enter:
+        // A refused date stays with the operator: Return then presses no default button.
+        if (!FinishTyping()) return true;
+        return false;
+      default:
+        if (!dateChar) {
+          FinishTyping();
+          return false;
+        }
+        if (m_text.size() < kTypedLimit) m_text += text;
+    }
+    if (m_typing)
+      ShowText(m_text);
+    else
+      ShowDate();
+    return true;
+  }
+  bool StartsWholeDate() const {
+    return date() == minimumDate() || lineEdit()->selectedText() == lineEdit()->text() ||
+           currentSection() == QDateTimeEdit::YearSection;
+  }
+  // Hands the typed text over; false when it was refused (the date shown is kept).
+  bool FinishTyping() {
+    if (!m_typing) return true;
+    m_typing = false;
+    const bool taken = m_text.isEmpty() || (m_typed && m_typed(m_text));
+    ShowDate();
+    return taken;
+  }
+  // The date held, shown anew: setting the "-" text again makes the box forget what was typed
+  // and show its date.
+  void ShowDate() {
+    if (m_validator != nullptr) lineEdit()->setValidator(m_validator);
+    m_validator = nullptr;
+    setSpecialValueText(specialValueText());
+  }
+  // The editor's text without the spin box reading it back as a value.
+  void ShowText(const QString& text) {
+    const QSignalBlocker block(lineEdit());
+    lineEdit()->setText(text);
+  }
+
+  static constexpr int kTypedLimit = 10;
+  std::function<bool(const QString&)> m_typed;
+  bool m_typing = false;
+  QString m_text;
+  const QValidator* m_validator = nullptr;
 };
 
 // A list shows the logic's text even where it is not the chosen entry's (a location's name, an
@@ -157,7 +236,7 @@ QLayout* DataCenterView::BuildChoices() {
   } pickers[] = {{"DateTimePicker1", "Start Date (YYYY-MM-DD):", &Screen::DateTimePicker1},
                  {"DateTimePicker2", "End Date (YYYY-MM-DD):", &Screen::DateTimePicker2}};
   for (const auto& p : pickers) {
-    QDateEdit* picker = AddPicker(p.name, p.state);
+    QDateEdit* picker = AddPicker(p.name, p.caption, p.state);
     auto* row = new QHBoxLayout;
     row->addWidget(picker);
     row->addWidget(new QLabel("(Optional):", this));
@@ -199,8 +278,16 @@ QLayout* DataCenterView::BuildButtons() {
   return row;
 }
 
-QDateEdit* DataCenterView::AddPicker(const char* name, DatePickerState Screen::*state) {
+QDateEdit* DataCenterView::AddPicker(const char* name, const char* caption,
+                                     DatePickerState Screen::*state) {
   auto* picker = new OptionalDateEdit(m_logic.*state, this);
+  // The message names the box as its caption does, without the form hint.
+  const std::string field = Latin1(QString(caption).section(" (", 0, 0));
+  picker->SetTypedHandler([this, picker, state, field](const QString& text) {
+    if (!m_logic.TypeDate(m_logic.*state, field, Latin1(text))) return false;
+    picker->SetValue((m_logic.*state).date);
+    return true;
+  });
   picker->setObjectName(name);
   m_pickers.emplace_back(picker, state);
   return picker;

@@ -2,7 +2,8 @@
 // The Data Center window: a view over DataCenterScreen. Choosing a kind enables its dates and
 // filter lists; leaving a list (or Return in the location and format lists) resolves typed text;
 // the buttons run the logic's events. Each date picker shows "-" while it holds no date: Delete
-// clears it, and stepping from "-" starts at today. Closing the window is Back.
+// clears it, stepping from "-" starts at today, and a whole date may be typed as YYYY-MM-DD.
+// Closing the window is Back.
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -36,7 +37,8 @@ class DataCenterView : public FieldExitView {
   QLayout* BuildKinds();
   QLayout* BuildChoices();
   QLayout* BuildButtons();
-  QDateEdit* AddPicker(const char* name, DatePickerState Screen::*state);
+  // A picker named name; a date typed into it goes to the logic, whose messages name caption.
+  QDateEdit* AddPicker(const char* name, const char* caption, DatePickerState Screen::*state);
   QComboBox* AddList(const char* name, ComboState Screen::*state, void (Screen::*exit)(),
                      bool returnLeaves);
   QPushButton* AddButton(const char* name, const char* text, ButtonState Screen::*state,
