@@ -32,8 +32,8 @@ std::string_view DecimalMessage(Axis axis) {
   return axis == Axis::kLatitude ? kLatitudeDecimalMessage : kLongitudeDecimalMessage;
 }
 
-std::string_view DecimalZero(Axis axis) {
-  return axis == Axis::kLatitude ? kLatitudeDecimalZero : kLongitudeDecimalZero;
+std::string_view PositionMessage(Axis axis) {
+  return axis == Axis::kLatitude ? kLatitudePositionMessage : kLongitudePositionMessage;
 }
 
 // A whole number written with digits only, at most maxDigits of them once leading zeros are
@@ -73,18 +73,14 @@ void SelectHemisphere(Axis axis, ComboState& box, int item) {
   box.text = HemisphereItems(axis)[static_cast<size_t>(item)];
 }
 
-// Recomputes the decimal field from the other four. A sum beyond the axis (latitude 90 degrees
-// 30 minutes) is no position: the decimal message then stands until a field brings it back.
+// Recomputes the decimal field from the other four once they tell a position. While a field
+// holds a refused text, or the fields add up to no position, the decimal field keeps the last
+// position it showed: the refused text and its message are what the operator must put right.
 void ShowDecimal(Axis axis, CoordinateControls& c, ErrorList& errors) {
-  const double magnitude = DegreesOf(c.degrees.text, c.minutes.text, c.seconds.text);
-  if (magnitude > DegreesLimit(axis)) {
-    errors.Post(DecimalMessage(axis));
-    c.decimal.text = DecimalZero(axis);
-    return;
-  }
+  if (!CheckPosition(axis, c, errors)) return;
   errors.Withdraw(DecimalMessage(axis));
-  c.decimal.text =
-      DecimalDegreesText(magnitude, IsNegativeHemisphere(axis, c.hemisphere.itemIndex));
+  c.decimal.text = DecimalDegreesText(DegreesOf(c.degrees.text, c.minutes.text, c.seconds.text),
+                                      IsNegativeHemisphere(axis, c.hemisphere.itemIndex));
 }
 
 }  // namespace
@@ -200,6 +196,36 @@ void LoadCoordinate(Axis axis, std::string_view text, CoordinateControls control
       DegreesOf(controls.degrees.text, controls.minutes.text, controls.seconds.text), negative);
 }
 
+bool CheckPosition(Axis axis, const CoordinateControls& controls, ErrorList& errors) {
+  const std::optional<int> degrees = DegreesValue(controls.degrees.text, axis);
+  const std::optional<int> minutes = MinutesValue(controls.minutes.text);
+  const std::optional<double> seconds = SecondsValue(controls.seconds.text, axis);
+  if (!degrees || !minutes || !seconds) {
+    // The refused field's own message says what is wrong; the sum means nothing yet.
+    errors.Withdraw(PositionMessage(axis));
+    return false;
+  }
+  const int64_t units = *degrees * kUnitsPerDegree + *minutes * kUnitsPerMinute +
+                        std::llround(*seconds * static_cast<double>(kUnitsPerSecond));
+  if (units > DegreesLimit(axis) * kUnitsPerDegree) {
+    errors.Post(PositionMessage(axis));
+    return false;
+  }
+  errors.Withdraw(PositionMessage(axis));
+  return true;
+}
+
+void KeepSharedCoordinateMessages(const CoordinateControls& latitude,
+                                  const CoordinateControls& longitude, ErrorList& errors) {
+  if (!MinutesValue(latitude.minutes.text) || !MinutesValue(longitude.minutes.text))
+    errors.Post(kMinutesMessage);
+  if (!SecondsValue(latitude.seconds.text, Axis::kLatitude) ||
+      !SecondsValue(longitude.seconds.text, Axis::kLongitude))
+    errors.Post(kSecondsMessage);
+}
+
+// A refused text stays as typed with its message: replacing it with a zero text would let the
+// next check accept a value the operator never entered.
 void OnDegreesExit(Axis axis, CoordinateControls controls, ErrorList& errors) {
   const std::optional<int> degrees = DegreesValue(controls.degrees.text, axis);
   if (degrees) {
@@ -208,7 +234,6 @@ void OnDegreesExit(Axis axis, CoordinateControls controls, ErrorList& errors) {
   } else {
     errors.Post(DegreesMessage(axis));
   }
-  if (errors.Holds(DegreesMessage(axis))) controls.degrees.text = "000";
   ShowDecimal(axis, controls, errors);
 }
 
@@ -220,7 +245,6 @@ void OnMinutesExit(Axis axis, CoordinateControls controls, ErrorList& errors) {
   } else {
     errors.Post(kMinutesMessage);
   }
-  if (errors.Holds(kMinutesMessage)) controls.minutes.text = "00";
   ShowDecimal(axis, controls, errors);
 }
 
@@ -232,7 +256,6 @@ void OnSecondsExit(Axis axis, CoordinateControls controls, ErrorList& errors) {
   } else {
     errors.Post(kSecondsMessage);
   }
-  if (errors.Holds(kSecondsMessage)) controls.seconds.text = "00.0000";
   ShowDecimal(axis, controls, errors);
 }
 
@@ -249,7 +272,6 @@ void OnDecimalExit(Axis axis, CoordinateControls controls, ErrorList& errors) {
   const std::optional<double> value = DecimalDegreesValue(controls.decimal.text, axis);
   if (!value) {
     errors.Post(DecimalMessage(axis));
-    controls.decimal.text = DecimalZero(axis);
     return;
   }
   errors.Withdraw(DecimalMessage(axis));
@@ -264,6 +286,7 @@ void OnDecimalExit(Axis axis, CoordinateControls controls, ErrorList& errors) {
   errors.Withdraw(DegreesMessage(axis));
   errors.Withdraw(kMinutesMessage);
   errors.Withdraw(kSecondsMessage);
+  errors.Withdraw(PositionMessage(axis));
 }
 
 }  // namespace dk

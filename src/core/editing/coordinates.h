@@ -17,10 +17,6 @@ namespace dk {
 
 enum class Axis { kLatitude, kLongitude };
 
-// What the decimal field shows while its message stands.
-inline constexpr std::string_view kLatitudeDecimalZero = "0.000000";
-inline constexpr std::string_view kLongitudeDecimalZero = "000.000000";
-
 // The controls of one axis. The screen builds this from its members for each call.
 struct CoordinateControls {
   EditState& degrees;
@@ -82,10 +78,22 @@ int DistanceKm(double latitude1, double longitude1, double latitude2, double lon
 // letter, the decimal field from the pieces. An empty text shows the cleared coordinate.
 void LoadCoordinate(Axis axis, std::string_view text, CoordinateControls controls);
 
-// Exit events. Each checks its field, posts or withdraws the field's message, writes the field
-// in its normal form (its zero text while the message stands) and brings the other fields of
-// the axis in line: the degrees, minutes, seconds and hemisphere exits recompute the decimal
-// field; the decimal exit rewrites the other four.
+// True when the degrees, minutes and seconds fields hold accepted texts that together tell a
+// position: latitude at most 90 00 00, longitude at most 180 00 00 (seconds counted to four
+// decimals). Posts the axis's position message when the fields add up to more, withdraws it
+// otherwise.
+bool CheckPosition(Axis axis, const CoordinateControls& controls, ErrorList& errors);
+// The minutes and seconds messages are shared by both axes: each is posted again while a field
+// of either axis holds a refused text, so that putting one axis right leaves the other's
+// complaint standing.
+void KeepSharedCoordinateMessages(const CoordinateControls& latitude,
+                                  const CoordinateControls& longitude, ErrorList& errors);
+
+// Exit events. Each checks its field, posts or withdraws the field's message, writes an accepted
+// value in its normal form (a refused text stays as typed while its message stands) and brings
+// the other fields of the axis in line: the degrees, minutes, seconds and hemisphere exits
+// recompute the decimal field once the four tell a position (CheckPosition); the decimal exit
+// rewrites the other four from an accepted value.
 void OnDegreesExit(Axis axis, CoordinateControls controls, ErrorList& errors);
 void OnMinutesExit(Axis axis, CoordinateControls controls, ErrorList& errors);
 void OnSecondsExit(Axis axis, CoordinateControls controls, ErrorList& errors);

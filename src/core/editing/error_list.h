@@ -47,6 +47,12 @@ inline constexpr std::string_view kLongitudeDegreesMessage =
 inline constexpr std::string_view kMinutesMessage = "Minutes are up to two integers from 0-59.\r";
 inline constexpr std::string_view kSecondsMessage =
     "Seconds is an FP value in the range of 0-59.9999\r";
+// A latitude of 90 degrees and some minutes, or a longitude beyond 180 degrees, is no position,
+// although each of its fields is within its own range.
+inline constexpr std::string_view kLatitudePositionMessage =
+    "* Latitude is at most 90 degrees 00 minutes 00 seconds.\r";
+inline constexpr std::string_view kLongitudePositionMessage =
+    "* Longitude is at most 180 degrees 00 minutes 00 seconds.\r";
 inline constexpr std::string_view kLatitudeDecimalMessage =
     "Decimal degrees is an FP value in the range of 0 to +/-90.000000\r";
 inline constexpr std::string_view kLongitudeDecimalMessage =

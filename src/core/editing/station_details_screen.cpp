@@ -147,6 +147,8 @@ void StationDetailsScreen::LoadFields(const StationRec& rec) {
   CheckBox1.checked = rec.active;
   LoadCoordinate(Axis::kLatitude, rec.latitude, Controls(Axis::kLatitude));
   LoadCoordinate(Axis::kLongitude, rec.longitude, Controls(Axis::kLongitude));
+  m_latDecShown = fLatDec.text;
+  m_longDecShown = fLongDec.text;
   Show(fOnAirDate, rec.firstHeard, kDateLimit);
   Show(fLastHeard, rec.lastReceived, kDateLimit);
   m_onAirAtLoad = fOnAirDate.text;
@@ -240,18 +242,39 @@ void StationDetailsScreen::OnPowerUnitExit(PowerPeriod period) {
 
 void StationDetailsScreen::OnDegreesExit(Axis axis) {
   dk::OnDegreesExit(axis, Controls(axis), m_errors);
+  AfterCoordinateExit();
 }
 void StationDetailsScreen::OnHemisphereExit(Axis axis) {
   dk::OnHemisphereExit(axis, Controls(axis), m_errors);
+  AfterCoordinateExit();
 }
 void StationDetailsScreen::OnMinutesExit(Axis axis) {
   dk::OnMinutesExit(axis, Controls(axis), m_errors);
+  AfterCoordinateExit();
 }
 void StationDetailsScreen::OnSecondsExit(Axis axis) {
   dk::OnSecondsExit(axis, Controls(axis), m_errors);
+  AfterCoordinateExit();
 }
+
+// The decimal field shows six decimals, less than the seconds keep: rebuilding the other fields
+// from a value the operator did not touch would turn seconds 14 into 13.9992.
 void StationDetailsScreen::OnDecimalExit(Axis axis) {
+  const std::string& shown = axis == Axis::kLatitude ? m_latDecShown : m_longDecShown;
+  if (Controls(axis).decimal.text == shown) return;
   dk::OnDecimalExit(axis, Controls(axis), m_errors);
+  AfterCoordinateExit();
+}
+
+void StationDetailsScreen::AfterCoordinateExit() {
+  KeepSharedCoordinateMessages(Controls(Axis::kLatitude), Controls(Axis::kLongitude), m_errors);
+  NoteDecimalsShown();
+}
+
+void StationDetailsScreen::NoteDecimalsShown() {
+  // A refused decimal text is no position the screen showed: leaving it again checks it again.
+  if (!m_errors.Holds(kLatitudeDecimalMessage)) m_latDecShown = fLatDec.text;
+  if (!m_errors.Holds(kLongitudeDecimalMessage)) m_longDecShown = fLongDec.text;
 }
 
 // ---- the duplicate check ----------------------------------------------------------------------
@@ -302,14 +325,17 @@ void StationDetailsScreen::CheckBeforeSave() {
   OnNetworkExit();
   for (Axis axis : {Axis::kLatitude, Axis::kLongitude}) {
     CoordinateControls c = Controls(axis);
+    // A decimal value typed and never left tells the position; unchanged it rewrites nothing.
+    OnDecimalExit(axis);
     // Fields that hold an accepted text are left alone: rerunning their exits would rewrite a
     // decimal value from the other four.
     if (c.hemisphere.itemIndex < 0) dk::OnHemisphereExit(axis, c, m_errors);
     if (!DegreesValue(c.degrees.text, axis)) dk::OnDegreesExit(axis, c, m_errors);
     if (!MinutesValue(c.minutes.text)) dk::OnMinutesExit(axis, c, m_errors);
     if (!SecondsValue(c.seconds.text, axis)) dk::OnSecondsExit(axis, c, m_errors);
-    if (!DecimalDegreesValue(c.decimal.text, axis)) dk::OnDecimalExit(axis, c, m_errors);
+    CheckPosition(axis, c, m_errors);
   }
+  AfterCoordinateExit();
 }
 
 StationRec StationDetailsScreen::BuildRecord(const StationRec* stored) {

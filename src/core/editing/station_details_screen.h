@@ -58,7 +58,7 @@ class StationDetailsScreen : public StationEditor {
   void OnHemisphereExit(Axis axis);
   void OnMinutesExit(Axis axis);
   void OnSecondsExit(Axis axis);
-  void OnDecimalExit(Axis axis);
+  void OnDecimalExit(Axis axis);  // only a changed decimal text rewrites the other fields
 
   // "Save": checks the fields again, refuses a duplicate, writes the station. The screen stays
   // open. A store refusal is told to the operator and changes nothing.
@@ -159,6 +159,8 @@ class StationDetailsScreen : public StationEditor {
   void AfterFirstSave(const StationRec& rec);
   void ShowStored(const StationRec& rec);
   CoordinateControls Controls(Axis axis);
+  void AfterCoordinateExit();
+  void NoteDecimalsShown();
 
   Context& m_ctx;
   Host& m_host;
@@ -171,6 +173,10 @@ class StationDetailsScreen : public StationEditor {
   int32_t m_recNo = 0;
   // The On-Air Date text as last loaded or saved: a Save takes the field only when it differs.
   std::string m_onAirAtLoad;
+  // The decimal texts as the screen last wrote them: a decimal field left with its text unchanged
+  // rewrites nothing.
+  std::string m_latDecShown;
+  std::string m_longDecShown;
   bool m_networkReload = true;
   NetworkChoice m_networkChoice;  // the networks behind ComboBox1's items
   StationReportList m_reports;

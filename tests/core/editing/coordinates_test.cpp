@@ -179,12 +179,16 @@ TEST_F(CoordinateFieldsTest, DegreesExit) {
   EXPECT_EQ(latDec.text, "090.000000");
   EXPECT_TRUE(errors.Empty());
 
-  latDeg.text = "91";
-  OnDegreesExit(Axis::kLatitude, Latitude(), errors);
-  EXPECT_EQ(latDeg.text, "000");
-  EXPECT_EQ(latDec.text, "000.000000");
-  EXPECT_TRUE(errors.Holds(kLatitudeDegreesMessage));
-  EXPECT_FALSE(save.enabled);
+  // A refused value stays as typed with its message, and so it stays refused when checked again;
+  // the decimal field keeps the last position it showed.
+  for (int run = 0; run < 2; ++run) {
+    latDeg.text = run == 0 ? "91" : latDeg.text;
+    OnDegreesExit(Axis::kLatitude, Latitude(), errors);
+    EXPECT_EQ(latDeg.text, "91");
+    EXPECT_EQ(latDec.text, "090.000000");
+    EXPECT_TRUE(errors.Holds(kLatitudeDegreesMessage));
+    EXPECT_FALSE(save.enabled);
+  }
 
   longDeg.text = "5";
   OnDegreesExit(Axis::kLongitude, Longitude(), errors);
@@ -203,17 +207,35 @@ TEST_F(CoordinateFieldsTest, MinutesMessageIsSharedByBothAxes) {
   OnMinutesExit(Axis::kLongitude, Longitude(), errors);
   EXPECT_EQ(errors.Count(), 1);
   EXPECT_EQ(errors.Text(), "Minutes are up to two integers from 0-59.\r");
-  EXPECT_EQ(latMin.text, "00");
-  EXPECT_EQ(longMin.text, "00");
-  EXPECT_EQ(longDec.text, "-075.000000");
+  EXPECT_EQ(latMin.text, "60");
+  EXPECT_EQ(longMin.text, "75");
+  EXPECT_EQ(longDec.text, "-075.250000");
 
-  // Correcting one axis withdraws the message; the other shows its zero text meanwhile.
+  // Correcting one axis withdraws the shared message only once the other axis is right too.
   latMin.text = "7";
   OnMinutesExit(Axis::kLatitude, Latitude(), errors);
+  KeepSharedCoordinateMessages(Latitude(), Longitude(), errors);
   EXPECT_EQ(latMin.text, "07");
+  EXPECT_EQ(errors.Text(), "Minutes are up to two integers from 0-59.\r");
+  EXPECT_FALSE(save.enabled);
+  longMin.text = "15";
+  OnMinutesExit(Axis::kLongitude, Longitude(), errors);
+  KeepSharedCoordinateMessages(Latitude(), Longitude(), errors);
   EXPECT_TRUE(errors.Empty());
   EXPECT_TRUE(save.enabled);
-  EXPECT_EQ(ComposeCoordinate(Axis::kLongitude, Longitude()), "075W0000.0000");
+  EXPECT_EQ(ComposeCoordinate(Axis::kLongitude, Longitude()), "075W1500.0000");
+}
+
+TEST_F(CoordinateFieldsTest, SharedSecondsMessageStandsWhileEitherAxisIsRefused) {
+  longSec.text = "60";
+  OnSecondsExit(Axis::kLongitude, Longitude(), errors);
+  // Leaving the latitude seconds with a good value does not clear the longitude's complaint.
+  latSec.text = "12";
+  OnSecondsExit(Axis::kLatitude, Latitude(), errors);
+  KeepSharedCoordinateMessages(Latitude(), Longitude(), errors);
+  EXPECT_EQ(latSec.text, "12.0000");
+  EXPECT_EQ(longSec.text, "60");
+  EXPECT_TRUE(errors.Holds(kSecondsMessage));
 }
 
 TEST_F(CoordinateFieldsTest, SecondsJustBelowAMinute) {
@@ -226,7 +248,7 @@ TEST_F(CoordinateFieldsTest, SecondsJustBelowAMinute) {
 
   longSec.text = "59.99995";
   OnSecondsExit(Axis::kLongitude, Longitude(), errors);
-  EXPECT_EQ(longSec.text, "00.0000");
+  EXPECT_EQ(longSec.text, "59.99995");
   EXPECT_TRUE(errors.Holds(kSecondsMessage));
   longSec.text = "5.5";
   OnSecondsExit(Axis::kLongitude, Longitude(), errors);
@@ -279,14 +301,17 @@ TEST_F(CoordinateFieldsTest, DecimalExitRewritesTheOtherFields) {
   EXPECT_TRUE(errors.Empty());
 }
 
-TEST_F(CoordinateFieldsTest, RefusedDecimalShowsItsZeroTextUntilCorrected) {
-  latDec.text = "90.5";
-  OnDecimalExit(Axis::kLatitude, Latitude(), errors);
-  EXPECT_EQ(latDec.text, "0.000000");
-  EXPECT_EQ(latDeg.text, "045");
+TEST_F(CoordinateFieldsTest, RefusedDecimalKeepsItsTextUntilCorrected) {
+  for (int run = 0; run < 2; ++run) {
+    latDec.text = run == 0 ? "90.5" : latDec.text;
+    OnDecimalExit(Axis::kLatitude, Latitude(), errors);
+    EXPECT_EQ(latDec.text, "90.5");
+    EXPECT_EQ(latDeg.text, "045");
+    EXPECT_TRUE(errors.Holds(kLatitudeDecimalMessage));
+  }
   longDec.text = "east";
   OnDecimalExit(Axis::kLongitude, Longitude(), errors);
-  EXPECT_EQ(longDec.text, "000.000000");
+  EXPECT_EQ(longDec.text, "east");
   EXPECT_EQ(errors.Count(), 2);
 
   longDec.text = "180";
@@ -311,17 +336,54 @@ TEST_F(CoordinateFieldsTest, AcceptedDecimalClearsTheComplaintsItsFieldsAnswered
 TEST_F(CoordinateFieldsTest, SumBeyondTheAxisIsRefused) {
   latDeg.text = "90";
   OnDegreesExit(Axis::kLatitude, Latitude(), errors);
-  EXPECT_EQ(errors.Messages(), std::vector<std::string>{std::string(kLatitudeDecimalMessage)});
-  EXPECT_EQ(latDec.text, "0.000000");
+  EXPECT_EQ(errors.Messages(), std::vector<std::string>{std::string(kLatitudePositionMessage)});
+  EXPECT_EQ(latDeg.text, "090");
+  EXPECT_EQ(latDec.text, "045.508333");  // the last position, until the fields tell one again
   EXPECT_FALSE(save.enabled);
 
   latMin.text = "0";
   OnMinutesExit(Axis::kLatitude, Latitude(), errors);
-  EXPECT_EQ(errors.Messages(), std::vector<std::string>{std::string(kLatitudeDecimalMessage)});
+  EXPECT_EQ(errors.Messages(), std::vector<std::string>{std::string(kLatitudePositionMessage)});
   latSec.text = "0";
   OnSecondsExit(Axis::kLatitude, Latitude(), errors);
   EXPECT_TRUE(errors.Empty());
   EXPECT_EQ(latDec.text, "090.000000");
+}
+
+TEST_F(CoordinateFieldsTest, PositionsEndAtTheAxisLimit) {
+  const struct {
+    Axis axis;
+    const char* degrees;
+    const char* minutes;
+    const char* seconds;
+    bool accepted;
+  } cases[] = {
+      {Axis::kLatitude, "90", "00", "00", true},
+      {Axis::kLatitude, "90", "59", "59.9999", false},
+      {Axis::kLatitude, "90", "00", "00.0001", false},
+      {Axis::kLatitude, "89", "59", "59.9999", true},
+      {Axis::kLongitude, "180", "00", "00", true},
+      {Axis::kLongitude, "180", "01", "10", false},
+      {Axis::kLongitude, "179", "59", "59.9999", true},
+  };
+  for (const auto& c : cases) {
+    const bool lat = c.axis == Axis::kLatitude;
+    CoordinateControls controls = lat ? Latitude() : Longitude();
+    controls.degrees.text = c.degrees;
+    controls.minutes.text = c.minutes;
+    controls.seconds.text = c.seconds;
+    const std::string before = controls.decimal.text;
+    OnSecondsExit(c.axis, controls, errors);
+    const std::string_view message = lat ? kLatitudePositionMessage : kLongitudePositionMessage;
+    const std::string label = std::string(c.degrees) + " " + c.minutes + " " + c.seconds;
+    EXPECT_EQ(errors.Holds(message), !c.accepted) << label;
+    EXPECT_EQ(CheckPosition(c.axis, controls, errors), c.accepted) << label;
+    if (!c.accepted) EXPECT_EQ(controls.decimal.text, before) << label;
+    // The next case starts from a good position again.
+    LoadCoordinate(c.axis, lat ? "045N3030.0000" : "075W1500.0000", controls);
+    CheckPosition(c.axis, controls, errors);
+    EXPECT_TRUE(errors.Empty()) << label;
+  }
 }
 
 }  // namespace
