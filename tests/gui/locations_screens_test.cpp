@@ -107,7 +107,7 @@ class LocationsScreensTest : public QObject {
     QCOMPARE(grid->horizontalHeaderItem(6)->text(), QString("Longitude"));
     QCOMPARE(p.Cell(0, 0)->text() + p.Cell(0, 1)->text() + p.Cell(0, 2)->text(),
              QString("NoLocationsDefined"));
-    QCOMPARE(p.InManager<QPushButton>("Button8")->text(), QString("Del"));
+    QCOMPARE(p.InManager<QPushButton>("Button8")->text().remove('&'), QString("Del"));
   }
 
   void aLocationTypedIntoTheDetailsWindowIsStoredAndListedInBold() {
@@ -179,7 +179,7 @@ class LocationsScreensTest : public QObject {
     QCOMPARE(p.InManager<QTableWidget>("StringGrid1")->currentRow(), 0);
   }
 
-  void aKeyInTheGridEditsAndBackAsksBeforeDroppingChanges() {
+  void returnInTheGridEditsAndBackAsksBeforeDroppingChanges() {
     Program p;
     QVERIFY(p.started);
     const int32_t alpha = p.AddLocation("Alpha");
@@ -200,8 +200,10 @@ class LocationsScreensTest : public QObject {
     grid->setFocus();
     QTest::keyClick(grid, Qt::Key_Down);
     QTest::keyClick(grid, Qt::Key_Up);
-    QVERIFY(p.host.shown.empty());
     QTest::keyClick(grid, Qt::Key_E);
+    QTest::keyClick(grid, Qt::Key_Space);
+    QVERIFY(p.host.shown.empty());
+    QTest::keyClick(grid, Qt::Key_Return);
     QCOMPARE(p.host.shown.size(), size_t{1});
     QVERIFY(stayedOpenOnNo);
     QVERIFY(!p.detailsView->isVisible());

@@ -126,7 +126,7 @@ class LogManagerTest : public QObject {
     QCOMPARE(p.Find<QComboBox>("ComboBox1")->currentText(), QString("(None)"));
     QStringList buttons;
     for (const char* name : {"Button1", "Button2", "Button3", "Button4"})
-      buttons << p.Find<QPushButton>(name)->text();
+      buttons << p.Find<QPushButton>(name)->text().remove('&');  // the Alt letters aside
     QCOMPARE(buttons, QStringList({"Back", "New", "Edit", "Delete"}));
     QStringList menu;
     for (QAction* a : p.Find<QMenu>("PopupMenu1")->actions()) menu << a->text();

@@ -171,7 +171,7 @@ class NetworksScreensTest : public QObject {
     QCOMPARE(p.InManager<QTableWidget>("StringGrid1")->rowCount(), 1);
   }
 
-  void aKeyInTheGridEditsButArrowsOnlyMove() {
+  void returnInTheGridEditsButLettersAndArrowsDoNot() {
     Program p;
     QVERIFY(p.started);
     p.AddNetwork("Alpha", "AL");
@@ -183,6 +183,9 @@ class NetworksScreensTest : public QObject {
     QVERIFY(p.host.shown.empty());
     QCOMPARE(grid->currentRow(), 1);
     QTest::keyClick(grid, Qt::Key_E);
+    QTest::keyClick(grid, Qt::Key_Space);
+    QVERIFY(p.host.shown.empty());
+    QTest::keyClick(grid, Qt::Key_Return);
     QCOMPARE(p.host.shown.size(), size_t{1});
     QCOMPARE(p.details->caption, std::string("Edit Network"));
     QCOMPARE(p.details->fName.text, std::string("Bravo"));

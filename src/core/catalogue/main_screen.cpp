@@ -251,11 +251,14 @@ void MainScreen::SetSettingsScreen(std::function<void()> prepare) {
   Button5.enabled = static_cast<bool>(m_prepareSettings);
 }
 
+// The managers behind Settings change the filter boxes' records and the colours change the
+// rows, so the lists are refreshed afterwards, whether or not the window is activated again.
 void MainScreen::Settings() {
   m_ctx.Log().Debug("Settings Button pressed");
   if (!m_prepareSettings || m_shutDown) return;
   m_prepareSettings();
   m_host.ShowModal(ScreenId::kSettings);
+  Activate();
 }
 
 void MainScreen::SetLogScreen(std::function<void()> prepare) {
@@ -281,6 +284,7 @@ void MainScreen::Stats() {
   if (!m_prepareStats || m_shutDown) return;
   m_prepareStats();
   m_host.ShowModal(ScreenId::kStatistics);
+  Activate();
 }
 
 void MainScreen::SetDataScreen(std::function<void()> prepare) {

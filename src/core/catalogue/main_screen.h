@@ -60,14 +60,14 @@ class MainScreen {
   void Edit();
   // Delete: asks, then deletes the selected station with its reception reports.
   void Delete();
-  // Settings button: prepares and shows the settings screen modally (only while
-  // prepareSettings is set; it enables the button).
+  // Settings button: prepares and shows the settings screen modally, then activation (only
+  // while prepareSettings is set; it enables the button).
   void Settings();
   // Log button: prepares and shows the Log Manager modally, then activation (only while
   // prepareLog is set; it enables the button).
   void Log();
-  // Stats button: prepares and shows the Statistics Center modally (only while prepareStats is
-  // set; it enables the button).
+  // Stats button: prepares and shows the Statistics Center modally, then activation (only while
+  // prepareStats is set; it enables the button).
   void Stats();
   // Data button: prepares and shows the Data Center modally, then activation (only while
   // prepareData is set; it enables the button).

@@ -10,6 +10,7 @@
 #include <tuple>
 
 #include "catalogue/main_screen.h"
+#include "foundation/grid_keys.h"
 #include "foundation/view_support.h"
 
 namespace dk {
@@ -104,12 +105,17 @@ QWidget* MainWindow::MakeGrid(QWidget* parent) {
   const int charWidth = m_grid->fontMetrics().averageCharWidth();
   for (int c = 0; c < StationQuery::kColumnCount; ++c)
     m_grid->setColumnWidth(c, kColumnChars[c] * charWidth + 12);
+  GridKeys::Attach(m_grid,
+                   {[this] { Run(&MainScreen::Edit); }, [this] { Run(&MainScreen::Delete); },
+                    [this] { Run(&MainScreen::Add); }});
   return m_grid;
 }
 
 QPushButton* MainWindow::MakeButton(const char* name, const char* text, QWidget* parent) {
   auto* button = new QPushButton(text, parent);
   button->setObjectName(name);
+  // Return presses the button that has the focus, as Space does.
+  button->setAutoDefault(true);
   return button;
 }
 
@@ -131,11 +137,12 @@ QWidget* MainWindow::MakeBottom(QWidget* parent) {
     row->addWidget(*label);
   }
   row->addStretch(1);
-  // Along the bottom in this order: Exit, Log, Settings, Stats, Data, Add, Edit, Del.
+  // Along the bottom in this order: Exit, Log, Settings, Stats, Data, Add, Edit, Del; each with
+  // its own Alt letter.
   const std::tuple<int, const char*, const char*> buttons[] = {
-      {8, "Button8", "Exit"},  {4, "Button4", "Log"},  {5, "Button5", "Settings"},
-      {6, "Button6", "Stats"}, {7, "Button7", "Data"}, {1, "Button1", "Add"},
-      {2, "Button2", "Edit"},  {3, "Button3", "Del"}};
+      {8, "Button8", "E&xit"},  {4, "Button4", "&Log"},  {5, "Button5", "Sett&ings"},
+      {6, "Button6", "&Stats"}, {7, "Button7", "Da&ta"}, {1, "Button1", "&Add"},
+      {2, "Button2", "&Edit"},  {3, "Button3", "&Del"}};
   for (const auto& [number, name, text] : buttons) {
     m_buttons[number] = MakeButton(name, text, box);
     row->addWidget(m_buttons[number]);
@@ -164,9 +171,10 @@ void MainWindow::Connect() {
 }
 
 void MainWindow::SetTabOrder() {
+  // Reading order: the filters left to right, the grid, the buttons left to right.
   QWidget* order[] = {m_edit1,      m_comboBox3,  m_comboBox1,  m_comboBox2,  m_checkBox1,
-                      m_grid,       m_buttons[1], m_buttons[2], m_buttons[3], m_buttons[4],
-                      m_buttons[5], m_buttons[6], m_buttons[7], m_buttons[8]};
+                      m_grid,       m_buttons[8], m_buttons[4], m_buttons[5], m_buttons[6],
+                      m_buttons[7], m_buttons[1], m_buttons[2], m_buttons[3]};
   for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
 }
 
@@ -176,8 +184,10 @@ bool MainWindow::event(QEvent* e) {
   return QMainWindow::event(e);
 }
 
+// Shown, the window fills at once: a desktop without a window manager never activates it.
 void MainWindow::showEvent(QShowEvent* e) {
   QMainWindow::showEvent(e);
+  if (!m_busy && !m_logic.HasShutDown()) Run(&MainScreen::Activate);
   m_logic.OnShow();
   m_lNoStations->setText(L1(m_logic.lNoStations.caption));
 }

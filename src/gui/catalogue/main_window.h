@@ -1,7 +1,8 @@
 #pragma once
 // The Main Screen window: the station grid with its filters, search box, clock and command
-// buttons over the MainScreen logic. The window runs activation whenever it becomes the active
-// window (so after every modal screen closes) and the logic's shut-down when it closes.
+// buttons over the MainScreen logic. The window runs activation when it is shown and whenever it
+// becomes the active window (the logic itself runs it after every modal screen it opened), and
+// the logic's shut-down when it closes.
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "foundation/grid_keys.h"
 #include "foundation/view_support.h"
 
 namespace dk {
@@ -54,13 +55,16 @@ LogManagerView::LogManagerView(LogManagerScreen& logic, QWidget* parent)
   layout->addWidget(m_grid, 1);
 
   auto* buttons = new QHBoxLayout;
-  buttons->addWidget(AddButton(2, "New", &LogManagerScreen::New));
-  buttons->addWidget(AddButton(3, "Edit", &LogManagerScreen::Edit));
-  buttons->addWidget(AddButton(4, "Delete", &LogManagerScreen::Delete));
+  buttons->addWidget(AddButton(2, "&New", &LogManagerScreen::New));
+  buttons->addWidget(AddButton(3, "&Edit", &LogManagerScreen::Edit));
+  buttons->addWidget(AddButton(4, "&Delete", &LogManagerScreen::Delete));
   buttons->addStretch(1);
-  buttons->addWidget(AddButton(1, "Back", &LogManagerScreen::Back));
+  buttons->addWidget(AddButton(1, "&Back", &LogManagerScreen::Back));
   layout->addLayout(buttons);
   BuildPopup();
+  GridKeys::Attach(
+      m_grid, {[this] { Run(&LogManagerScreen::Edit); }, [this] { Run(&LogManagerScreen::Delete); },
+               [this] { Run(&LogManagerScreen::New); }, m_popup});
 
   QWidget* order[] = {m_comboBox1,  m_comboBox2,  m_search,     m_grid,
                       m_buttons[2], m_buttons[3], m_buttons[4], m_buttons[1]};

@@ -328,9 +328,10 @@ TEST_F(MainScreenTest, DeleteAsksAndRemovesTheStationWithItsReports) {
   EXPECT_EQ(screen->lNoStations.caption, "1 stations found");
 }
 
-// Log, Stats and Data show their screens only once those are wired in; Log and Data refresh the
-// filter lists afterwards, since their screens can change or empty the stores.
-TEST_F(MainScreenTest, TheLogStatsAndDataButtonsPrepareAndShowTheirScreens) {
+// Settings, Log, Stats and Data show their screens only once those are wired in, and refresh the
+// filter lists afterwards, since those screens can change or empty the stores: the window may
+// never be activated again when they close.
+TEST_F(MainScreenTest, TheSettingsLogStatsAndDataButtonsShowTheirScreensThenRefresh) {
   using Setter = void (MainScreen::*)(std::function<void()>);
   using Action = void (MainScreen::*)();
   const struct {
@@ -339,14 +340,15 @@ TEST_F(MainScreenTest, TheLogStatsAndDataButtonsPrepareAndShowTheirScreens) {
     ButtonState MainScreen::*button;
     ScreenId screen;
     const char* line;
-    bool activates;
   } cases[] = {
+      {&MainScreen::SetSettingsScreen, &MainScreen::Settings, &MainScreen::Button5,
+       ScreenId::kSettings, "Settings Button pressed"},
       {&MainScreen::SetLogScreen, &MainScreen::Log, &MainScreen::Button4, ScreenId::kLogManager,
-       "Log", true},
+       "Log"},
       {&MainScreen::SetStatsScreen, &MainScreen::Stats, &MainScreen::Button6, ScreenId::kStatistics,
-       "Stats button pressed", false},
+       "Stats button pressed"},
       {&MainScreen::SetDataScreen, &MainScreen::Data, &MainScreen::Button7, ScreenId::kDataCenter,
-       "Delete button pressed", true},
+       "Delete button pressed"},
   };
   int added = 0;
   for (const auto& c : cases) {
@@ -367,7 +369,7 @@ TEST_F(MainScreenTest, TheLogStatsAndDataButtonsPrepareAndShowTheirScreens) {
     EXPECT_THAT(steps, ElementsAre("prepare", "shown"));
     EXPECT_THAT(host.shown, ElementsAre(c.screen));
     const auto& items = screen->ComboBox1.items;
-    EXPECT_EQ(std::find(items.begin(), items.end(), name) != items.end(), c.activates);
+    EXPECT_NE(std::find(items.begin(), items.end(), name), items.end());
     const auto lines = DebugLines();
     EXPECT_EQ(std::count(lines.begin(), lines.end(), c.line), 2);
   }
