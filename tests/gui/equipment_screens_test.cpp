@@ -100,6 +100,19 @@ class EquipmentScreensTest : public QObject {
   Q_OBJECT
 
  private slots:
+  // Spelling a type with a blank in it picks it without opening the list mid-word.
+  void theTypeBoxTakesABlankWhileSpelling() {
+    Program p;
+    QVERIFY(p.started);
+    p.itemView->show();
+    QVERIFY(QTest::qWaitForWindowExposed(p.itemView.get()));
+    auto* type = p.In<QComboBox>(p.itemView.get(), "fType");
+    type->setFocus();
+    QTest::keyClicks(type, "Antenna (Lo");
+    QVERIFY(!type->view()->isVisible());
+    QVERIFY2(type->currentText().startsWith("Antenna (Lo"), qPrintable(type->currentText()));
+  }
+
   void anItemAndASetCreatedThroughTheWindowsAreStoredLinked() {
     Program p;
     QVERIFY(p.started);

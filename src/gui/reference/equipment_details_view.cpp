@@ -1,13 +1,53 @@
 #include "reference/equipment_details_view.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QVBoxLayout>
 
 #include "foundation/view_support.h"
 
 namespace dk {
 
-namespace {}  // namespace
+namespace {
+
+// Type names hold blanks ("Antenna (Loop)"): a Space typed while the operator spells a name
+// belongs to the name, so the list opens on Space only when nothing was typed just before.
+class SpaceInTypeAhead : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress) return false;
+    auto* combo = static_cast<QComboBox*>(watched);
+    const auto* key = static_cast<const QKeyEvent*>(event);
+    const bool spelling =
+        m_typed.isValid() && m_typed.elapsed() < QApplication::keyboardInputInterval();
+    if (key->key() == Qt::Key_Space && key->modifiers() == Qt::NoModifier && spelling) {
+      // The list's own search goes on with the blank, as it does with the letters before it.
+      QAbstractItemView* list = combo->view();
+      list->setCurrentIndex(combo->model()->index(combo->currentIndex(), 0));
+      list->keyboardSearch(" ");
+      if (list->currentIndex().row() != combo->currentIndex())
+        combo->setCurrentIndex(list->currentIndex().row());
+      m_typed.restart();
+      return true;
+    }
+    if (!key->text().isEmpty() && key->text()[0].isPrint())
+      m_typed.restart();
+    else
+      m_typed.invalidate();
+    return false;
+  }
+
+ private:
+  QElapsedTimer m_typed;
+};
+
+}  // namespace
 
 EquipmentDetailsView::EquipmentDetailsView(EquipmentDetailsScreen& logic, QWidget* parent)
     : ScreenView(parent), m_logic(logic) {
@@ -31,6 +71,7 @@ EquipmentDetailsView::EquipmentDetailsView(EquipmentDetailsScreen& logic, QWidge
   // A list-only box: typing the first letters of a type picks it.
   m_fType = new QComboBox(this);
   m_fType->setObjectName("fType");
+  m_fType->installEventFilter(new SpaceInTypeAhead(m_fType));
   for (const std::string& item : m_logic.fType.items) m_fType->addItem(L1(item));
   auto* typeLabel = new QLabel("Equipment Type:", this);
   typeLabel->setBuddy(m_fType);
