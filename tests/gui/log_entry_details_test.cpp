@@ -246,6 +246,36 @@ class LogEntryDetailsTest : public QObject {
     QVERIFY(p.Button("Button2")->isEnabled());
   }
 
+  // Without a callsign there is no station to find or to make: the window says so, stays open
+  // with everything typed, and nothing is saved or posted.
+  void crossPostWithoutCallsignSaysWhyAndKeepsTheEntryOnScreen() {
+    Program p;
+    QVERIFY(p.started);
+    QVERIFY(p.ShowNew());
+    p.Type("fFreq", "1010");
+    p.Type("fCity", "Toronto, ON");
+    p.Edit("fObservations")->setFocus();
+    QTest::keyClicks(p.Edit("fObservations"), "Talk show");
+    p.Button("Button7")->click();
+    QCOMPARE(p.host.informations.size(), size_t{1});
+    QCOMPARE(QString::fromStdString(p.host.informations[0].text),
+             QString(dk::LogEntryScreen::kNoCallSignMessage));
+    QVERIFY(p.view->isVisible());
+    QCOMPARE(p.Edit("fCity")->text(), QString("Toronto, ON"));
+    QCOMPARE(p.Edit("fObservations")->text(), QString("Talk show"));
+    QCOMPARE(p.ctx.Stores().LogEntries().RecordCount(), 0);
+    QCOMPARE(p.ctx.Stores().Reports().RecordCount(), 0);
+    QCOMPARE(p.ctx.Stores().Stations().RecordCount(), 0);
+    QVERIFY(p.stationEditor.loaded.empty());
+
+    // With the callsign typed the same window posts.
+    p.Type("fCallSign", "XEABC");
+    p.Button("Button7")->click();
+    QVERIFY(!p.view->isVisible());
+    QCOMPARE(p.ctx.Stores().Stations().RecordCount(), 1);
+    QCOMPARE(p.ctx.Stores().Stations().At(1).provState, std::string("ON"));
+  }
+
   void saveAndNewShowsAFreshEntryDatedNow() {
     Program p;
     QVERIFY(p.started);

@@ -11,6 +11,7 @@
 #include "foundation/text_utils.h"
 #include "foundation/value_forms.h"
 #include "storage/record_keys.h"
+#include "storage/record_layout.h"
 #include "storage/store_kinds.h"
 
 namespace dk {
@@ -94,6 +95,12 @@ void SelectPlace(ComboState& box, const std::vector<NamedRecord>& list, int32_t 
 
 std::string CandidateItem(const StationRec& s) {
   return RealText(s.frequency) + " " + FrequencyUnitName(s.frequencyType) + "-" + s.callSign;
+}
+
+// The date of an entry's stamp, as a saved reception report keeps it in its station.
+std::string StampDate(const std::string& stamp) {
+  return Left(stamp.substr(0, stamp.find('@')),
+              static_cast<int>(TextCapacity(&StationRec::lastReceived)));
 }
 
 // A station's list with the identifier's byte added; identifier 0 stands for no choice.
@@ -335,6 +342,12 @@ void LogEntryScreen::SaveXPost() {
     return;
   }
   if (!Button7.enabled) return;
+  // The callsign finds the station or names the new one: a station without callsign or name
+  // is one Station Details itself refuses. The window stays open with what was typed.
+  if (Trim(fCallSign.text).empty()) {
+    m_host.Inform(kCaption, kNoCallSignMessage);
+    return;
+  }
   if (!SaveEntry()) return;
   CrossPost();
   CloseScreen();
@@ -342,7 +355,8 @@ void LogEntryScreen::SaveXPost() {
 
 void LogEntryScreen::CrossPost() {
   const int64_t hz = ToBaseUnits(m_buffer.freq, m_buffer.freqType);
-  const int recNo = FindStation(hz, m_buffer.callSign);
+  // Station Details stores callsigns without surrounding blanks.
+  const int recNo = FindStation(hz, Trim(m_buffer.callSign));
   if (recNo > 0)
     PostToStation(recNo);
   else
@@ -368,6 +382,9 @@ void LogEntryScreen::PostToStation(int recNo) {
   StationRec station = m_ctx.Stores().Stations().At(recNo);
   station.locations = WithId(station.locations, m_buffer.locId);
   station.equipSets = WithId(station.equipSets, m_buffer.equipSetId);
+  // As a saved reception report does: a later hearing moves the station's Last Heard.
+  const std::string heard = StampDate(m_buffer.dateTime);
+  if (heard > station.lastReceived) station.lastReceived = heard;
   const int result = m_ctx.Stores().Save(Instance::kMain, station);
   if (result < 0)
     m_ctx.Log().Warning("Log Entry Details: station " + std::to_string(station.stationId) +
@@ -386,18 +403,19 @@ void LogEntryScreen::PostToNewStation() {
   station.frequency = m_buffer.freq;
   station.frequencyType = m_buffer.freqType;
   station.frequencyHz = ToBaseUnits(m_buffer.freq, m_buffer.freqType);
-  station.callSign = m_buffer.callSign;
+  station.callSign = Trim(m_buffer.callSign);
   station.locations = WithId(station.locations, m_buffer.locId);
   station.equipSets = WithId(station.equipSets, m_buffer.equipSetId);
   // "City, Province": a comma that is not the first character splits off the province.
   const size_t comma = m_buffer.city.find(',', 1);
+  // The texts are kept as Station Details keeps typed ones: "City, SLP" gives the province "SLP".
   if (comma != std::string::npos) {
-    station.city = Left(m_buffer.city.substr(0, comma), kCityTextLimit);
-    station.provState = Left(m_buffer.city.substr(comma + 1), kProvinceLimit);
+    station.city = Left(Trim(m_buffer.city.substr(0, comma)), kCityTextLimit);
+    station.provState = Left(Trim(m_buffer.city.substr(comma + 1)), kProvinceLimit);
   } else {
-    station.city = m_buffer.city;
+    station.city = Trim(m_buffer.city);
   }
-  station.lastReceived = m_buffer.dateTime;
+  station.lastReceived = StampDate(m_buffer.dateTime);
   if (m_ctx.Stores().Save(Instance::kMain, station) < 0) {
     m_host.ShowQuotaNotice(full);
     return;

@@ -30,6 +30,9 @@ class LogEntryScreen {
   static constexpr const char* kManyCandidates = "Candidates Found";
   static constexpr const char* kLogQuotaKey = "maximumLogEntries";
   static constexpr const char* kReportQuotaKey = "maximumReceptionReports";
+  static constexpr const char* kNoCallSignMessage =
+      "A cross-post needs the station's callsign. Nothing was saved or posted: type the "
+      "callsign and press Save/XPost again, or press Save to keep the entry without posting it.";
 
   // Everything referenced must outlive the screen. The managers are activated before they are
   // shown; stationDetails receives the station a cross-post creates.
@@ -66,7 +69,9 @@ class LogEntryScreen {
   // the notice and requests closing without writing.
   void SaveAndNew();
   // "Save/XPost": writes the entry and posts it as a reception report of its station (created
-  // when the catalogue has none, then shown on Station Details); requests closing.
+  // when the catalogue has none, then shown on Station Details; a found station's Last Heard
+  // follows the entry's date); requests closing. Without a callsign only a message: nothing is
+  // saved or posted and the window stays open.
   void SaveXPost();
   // "Manager" buttons: the entry as typed goes into the buffer while the manager is shown.
   void LocationsManager();

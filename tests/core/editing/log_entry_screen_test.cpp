@@ -561,8 +561,8 @@ TEST_F(LogEntryScreenTest, CrossPostWithoutAStationCreatesItAndShowsItOnStationD
   EXPECT_EQ(s.frequencyHz, 1610500);
   EXPECT_EQ(s.callSign, "XYZ1");
   EXPECT_EQ(s.city, "Toronto");
-  EXPECT_EQ(s.provState, " Ontario P");  // its leading blank kept, cut to 10
-  EXPECT_EQ(s.lastReceived, "2026-12-01@21:30");
+  EXPECT_EQ(s.provState, "Ontario Pr");     // trimmed, then cut to 10
+  EXPECT_EQ(s.lastReceived, "2026-12-01");  // a date, as saved reports keep it
   EXPECT_EQ(s.locations, std::string(1, static_cast<char>(home)));
   EXPECT_EQ(s.equipSets, "");  // no set chosen: nothing to link
   EXPECT_TRUE(s.active);
@@ -586,7 +586,9 @@ TEST_F(LogEntryScreenTest, ANewStationTakesTheProvinceAfterACommaPastTheFirstCha
     const char* city;
     const char* province;
   } cases[] = {
-      {"Toronto, ON", "Toronto", " ON"},
+      {"Toronto, ON", "Toronto", "ON"},
+      {"Matehuala , SLP ", "Matehuala", "SLP"},
+      {"  Paris  ", "Paris", ""},
       {"A,B", "A", "B"},
       {",ON", ",ON", ""},
       {"Paris", "Paris", ""},
@@ -603,6 +605,60 @@ TEST_F(LogEntryScreenTest, ANewStationTakesTheProvinceAfterACommaPastTheFirstCha
     EXPECT_EQ(s.city, c.city);
     EXPECT_EQ(s.provState, c.province);
   }
+}
+
+// The callsign finds the station or names the new one: without it nothing is saved or posted,
+// the window stays open with what was typed, and the operator is told why.
+TEST_F(LogEntryScreenTest, ACrossPostWithoutCallsignSavesAndPostsNothing) {
+  AddStation(1010000, "");
+  for (const char* callSign : {"", "   "}) {
+    SCOPED_TRACE(std::string("callsign \"") + callSign + "\"");
+    host.informations.clear();
+    LoadNew();
+    Enter("1010", 2, "");
+    screen->fCallSign.text = callSign;
+    screen->fCity.text = "Toronto, ON";
+    screen->fObservations.text = "Talk show";
+    screen->SaveXPost();
+    ASSERT_EQ(host.informations.size(), 1u);
+    EXPECT_EQ(host.informations[0].text, LogEntryScreen::kNoCallSignMessage);
+    EXPECT_FALSE(screen->closeRequested);
+    EXPECT_EQ(screen->fCity.text, "Toronto, ON");
+    EXPECT_EQ(screen->fObservations.text, "Talk show");
+    EXPECT_EQ(db().LogEntries().RecordCount(), 0);
+    EXPECT_EQ(db().Reports().RecordCount(), 0);
+    EXPECT_EQ(db().Stations().RecordCount(), 1);
+    EXPECT_THAT(host.shown, IsEmpty());
+  }
+}
+
+// A cross-post is a hearing like a saved report: a later date moves the station's Last Heard
+// (kept as a date), an earlier one leaves it; blanks around the callsign still find the station.
+TEST_F(LogEntryScreenTest, ACrossPostMovesTheStationsLastHeardLikeASavedReport) {
+  const struct {
+    const char* lastHeard;
+    const char* stamp;
+    const char* expected;
+  } cases[] = {
+      {"2026-11-01", "2026-12-01@21:30", "2026-12-01"},
+      {"", "2026-12-01@21:30", "2026-12-01"},
+      {"2026-12-24", "2026-12-01@21:30", "2026-12-24"},
+      {"2026-12-01", "2026-12-01@21:30", "2026-12-01"},
+  };
+  const int32_t station = AddStationWith(1010000, "CFRB", "Toronto", "ON");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.lastHeard);
+    StationRec s = Stored<StationRec>(station);
+    s.lastReceived = c.lastHeard;
+    ASSERT_EQ(db().Save(Instance::kMain, s), 0);
+    LoadNew(c.stamp);
+    Enter("1010", 2, " CFRB ");
+    screen->SaveXPost();
+    EXPECT_TRUE(db().LogEntries().At(db().LogEntries().SlotsUsed()).posted);
+    EXPECT_EQ(Stored<StationRec>(station).lastReceived, c.expected);
+  }
+  EXPECT_EQ(db().Stations().RecordCount(), 1);  // every post found the station
+  EXPECT_EQ(db().Reports().RecordCount(), 4);
 }
 
 TEST_F(LogEntryScreenTest, ReportQuotaRefusesTheCrossPostButKeepsTheEntry) {
