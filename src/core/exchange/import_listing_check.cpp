@@ -178,7 +178,9 @@ ImportReadResult CheckXmlKind(ImportCategory category, std::string_view content)
   std::string_view line;
   while (lines.Next(line)) {
     line = ImportTrim(line);
-    if (line.empty() || line.front() == '#') continue;
+    // The declaration and the filter lines (comments, or "#" lines in older listings).
+    if (line.empty() || line.front() == '#' || line.starts_with("<?") || line.starts_with("<!--"))
+      continue;
     if (line.front() != '<') return {};
     const size_t end = std::min(line.find_first_of(">/ ", 1), line.size());
     const std::string_view name = line.substr(1, end - 1);

@@ -150,4 +150,34 @@ std::string ImportDate(std::string_view text) {
   return text == "nodate" ? std::string() : ImportText(text);
 }
 
+std::string ImportXmlText(std::string_view text) {
+  if (text.find('&') == std::string_view::npos) return std::string(text);
+  static constexpr struct {
+    std::string_view entity;
+    char c;
+  } kEntities[] = {{"&amp;", '&'},  {"&lt;", '<'},   {"&gt;", '>'}, {"&apos;", '\''},
+                   {"&quot;", '"'}, {"&apo;", '\''}, {"&quo;", '"'}};
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size();) {
+    bool decoded = false;
+    if (text[i] == '&') {
+      for (const auto& e : kEntities) {
+        if (text.compare(i, e.entity.size(), e.entity) == 0) {
+          out += e.c;
+          i += e.entity.size();
+          decoded = true;
+          break;
+        }
+      }
+    }
+    if (!decoded) out += text[i++];
+  }
+  return out;
+}
+
+std::string ImportXmlDate(std::string_view text) {
+  return text == "nodate" ? std::string() : ImportXmlText(text);
+}
+
 }  // namespace dk

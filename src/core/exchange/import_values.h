@@ -57,6 +57,12 @@ std::string ImportText(std::string_view text);
 // A date-time text: "nodate" (what the listings write for an empty date) reads as empty;
 // anything else as ImportText.
 std::string ImportDate(std::string_view text);
+// An XML listing's text: the five standard entities ("&amp;", "&lt;", "&gt;", "&apos;",
+// "&quot;") and the older listings' "&apo;" and "&quo;" back into their characters; any other
+// "&" stays as it is (older listings wrote it raw).
+std::string ImportXmlText(std::string_view text);
+// "nodate" as an empty text, anything else as ImportXmlText.
+std::string ImportXmlDate(std::string_view text);
 
 // Messages of the conversions, for ImportReadResult::message.
 inline constexpr std::string_view kNotInteger = "not a whole number";

@@ -46,8 +46,11 @@ XmlJoinedText JoinXmlLines(std::string_view content) {
   for (const std::string_view line : ImportLines(content)) {
     joined.lineStarts.push_back(joined.text.size());
     const std::string_view trimmed = ImportTrim(line);
-    // The filter lines before the root could otherwise pass a location or set name for a tag.
-    if (!inRoot && !trimmed.empty() && trimmed.front() == '#') continue;
+    // The declaration and the filter lines before the root (comments now, "#" lines in older
+    // listings) could otherwise pass a location or set name for a tag.
+    if (!inRoot &&
+        (trimmed.starts_with('#') || trimmed.starts_with("<?") || trimmed.starts_with("<!--")))
+      continue;
     if (!trimmed.empty() && trimmed.front() == '<') inRoot = true;
     joined.text.append(trimmed);
   }

@@ -71,14 +71,14 @@ class XmlRecord {
   }
 
   void Text(std::string_view name, std::string& out, std::string_view alias = {}) {
-    if (const auto value = Value(name, alias)) out = ImportText(*value);
+    if (const auto value = Value(name, alias)) out = ImportXmlText(*value);
   }
   void Date(std::string_view name, std::string& out, std::string_view alias = {}) {
-    if (const auto value = Value(name, alias)) out = ImportDate(*value);
+    if (const auto value = Value(name, alias)) out = ImportXmlDate(*value);
   }
   void CodeList(std::string_view name, std::string& out) {
     const auto value = Value(name);
-    if (value && !CodeListOf(*value, out)) out = ImportText(*value);
+    if (value && !CodeListOf(*value, out)) out = ImportXmlText(*value);
   }
   // True exactly when the element holds "Yes" (a missing element reads as "No").
   bool IsYes(std::string_view name) {

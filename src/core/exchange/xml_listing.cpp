@@ -14,41 +14,117 @@ namespace {
 // The Import Center's reader expects one element a line: records at four spaces, values at eight.
 constexpr std::string_view kRecordIndent = "    ";
 constexpr std::string_view kValueIndent = "        ";
+// The bytes are the records' own Latin-1, so the declaration says so.
+constexpr std::string_view kDeclaration = R"(<?xml version="1.0" encoding="ISO-8859-1"?>)";
 
 std::string Line(std::string_view text) { return std::string(text) + std::string(kLineEnd); }
 
-std::string Element(std::string_view name, std::string_view value) {
-  const std::string tag(name);
-  if (value.empty()) return "<" + tag + "/>";
-  return "<" + tag + ">" + std::string(value) + "</" + tag + ">";
+// What a character takes in the file: the five characters XML reserves as their standard
+// entities, any other as itself.
+std::string_view EntityOf(char c) {
+  switch (c) {
+    case '&': return "&amp;";
+    case '<': return "&lt;";
+    case '>': return "&gt;";
+    case '\'': return "&apos;";
+    case '"': return "&quot;";
+    default: return {};
+  }
 }
 
-// A value line that is always written, whatever its length.
-std::string Fixed(std::string_view name, std::string_view value) {
-  return std::string(kValueIndent) + Line(Element(name, value));
+size_t EscapedSize(char c) {
+  const std::string_view entity = EntityOf(c);
+  return entity.empty() ? 1 : entity.size();
 }
 
-// A value line left out when keep is false, cut to the listing line limit otherwise.
-std::string Optional(bool keep, std::string_view name, std::string_view value) {
-  return keep ? OptionalLine(kValueIndent, Element(name, value)) : std::string();
+// The longest beginning of text whose escaped form takes at most budget characters: a value is
+// cut before it is escaped, so that no entity and no closing tag is ever cut.
+std::string_view Fit(std::string_view text, size_t budget) {
+  size_t used = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    used += EscapedSize(text[i]);
+    if (used > budget) return text.substr(0, i);
+  }
+  return text;
 }
 
-// The common optional line: the escaped text, tested itself.
+void AppendEscaped(std::string& out, std::string_view text) {
+  for (const char c : text) {
+    const std::string_view entity = EntityOf(c);
+    if (entity.empty())
+      out += c;
+    else
+      out += entity;
+  }
+}
+
+// A value line: the indent, the element (empty as "<name/>") and the line end; the text is
+// escaped here and cut first so that the whole line stays within budget characters.
+std::string ValueLine(std::string_view name, std::string_view text, size_t budget) {
+  const size_t markup = kValueIndent.size() + 2 * name.size() + 5 + kLineEnd.size();
+  const std::string_view value = Fit(text, budget > markup ? budget - markup : 0);
+  std::string out;
+  out.reserve(markup + value.size() + 16);
+  out += kValueIndent;
+  out += '<';
+  out += name;
+  if (value.empty()) {
+    out += "/>";
+  } else {
+    out += '>';
+    AppendEscaped(out, value);
+    out += "</";
+    out += name;
+    out += '>';
+  }
+  out += kLineEnd;
+  return out;
+}
+
+// A value line that is always written; a text longer than the listing's limit is cut to it.
+std::string Fixed(std::string_view name, std::string_view text) {
+  return ValueLine(name, Fit(text, kListingLineLimit), static_cast<size_t>(-1));
+}
+
+// A value line left out when keep is false, and kept within the listing line limit otherwise.
+std::string Optional(bool keep, std::string_view name, std::string_view text) {
+  return keep ? ValueLine(name, text, kListingLineLimit) : std::string();
+}
+
+// The common optional line: a text, tested itself.
 std::string OptionalText(bool condensed, std::string_view name, std::string_view text) {
-  const std::string escaped = ListingEscaped(text);
-  return Optional(KeepOptional(condensed, escaped), name, escaped);
+  return Optional(KeepOptional(condensed, text), name, text);
 }
 
-// The prefix, then the root holding one record element per listed record. With nothing listed:
-// the prefix alone when the store holds records (so that the operator still gets a file saying
-// how it was filtered), nothing when the store is empty.
+// The filter lines as comments before the root. A comment cannot hold "--" nor end in "-", so a
+// list entry holding them gets a space between.
+std::string FilterComments(const ListingChoices& choices) {
+  const std::string lines = ListingFilterLines("", choices);
+  std::string out;
+  size_t from = 0;
+  while (from < lines.size()) {
+    size_t end = lines.find(kLineEnd, from);
+    if (end == std::string::npos) end = lines.size();
+    std::string text = lines.substr(from, end - from);
+    for (size_t dash = text.find("--"); dash != std::string::npos; dash = text.find("--", dash))
+      text.insert(dash + 1, " ");
+    if (!text.empty() && text.back() == '-') text += ' ';
+    out += Line("<!-- " + text + " -->");
+    from = end + kLineEnd.size();
+  }
+  return out;
+}
+
+// The declaration and the filter comments, then the root holding one record element per listed
+// record. With nothing listed: a root without records when the store holds records (so that
+// the operator still gets a file saying how it was filtered), nothing when the store is empty.
 template <class Rec>
 std::string Document(const Selected<Rec>& selected, const std::string& prefix,
                      std::string_view root, std::string_view record, bool condensed,
                      std::string (*values)(const Rec&, bool)) {
-  if (selected.records.empty()) return selected.total > 0 ? prefix : std::string();
+  if (selected.records.empty() && selected.total == 0) return std::string();
   const std::string rootName(root), recordName(record);
-  std::string out = prefix + Line("<" + rootName + ">");
+  std::string out = Line(kDeclaration) + prefix + Line("<" + rootName + ">");
   for (const Rec* rec : selected.records) {
     out += std::string(kRecordIndent) + Line("<" + recordName + ">");
     out += values(*rec, condensed);
@@ -90,7 +166,7 @@ std::string StationValues(const StationRec& s, bool c) {
   return Fixed("stationId", ListingInteger(s.stationId)) +
          Fixed("frequency", ListingReal(s.frequency)) +
          Fixed("frequencyType", ListingFrequencyUnit(s.frequencyType)) +
-         Fixed("active", ListingYesNo(s.active)) + Fixed("callSign", ListingEscaped(s.callSign)) +
+         Fixed("active", ListingYesNo(s.active)) + Fixed("callSign", std::string_view(s.callSign)) +
          OptionalText(c, "name", s.name) + OptionalText(c, "slogans", s.slogans) +
          OptionalText(c, "format", s.format) + Optional(net, "netId", ListingInteger(s.netId)) +
          Optional(net, "network", s.network) + StationPowerValues(s, c) + StationPlaceValues(s, c) +
@@ -106,11 +182,11 @@ std::string ReceptionReportValues(const ReceptionReportRec& r, bool c) {
   const bool set = KeepOptional(c, static_cast<double>(r.equipSetId));
   return Fixed("receptionId", ListingInteger(r.receptionId)) +
          Fixed("stationId", ListingInteger(r.stationId)) +
-         Fixed("station", ListingEscaped(r.station)) + Fixed("posted", ListingYesNo(r.posted)) +
+         Fixed("station", std::string_view(r.station)) + Fixed("posted", ListingYesNo(r.posted)) +
          Fixed("date", r.date) + Optional(loc, "locId", ListingInteger(r.locId)) +
-         Optional(loc, "location", ListingEscaped(r.location)) +
+         Optional(loc, "location", std::string_view(r.location)) +
          Optional(set, "equipSetId", ListingInteger(r.equipSetId)) +
-         Optional(set, "equipSet", ListingEscaped(r.equipSet)) +
+         Optional(set, "equipSet", std::string_view(r.equipSet)) +
          OptionalText(c, "signalQuality", r.signalQuality) +
          OptionalText(c, "activityReport", r.activityReport) +
          Optional(KeepOptional(c, static_cast<double>(r.distance)), "distance",
@@ -125,13 +201,13 @@ std::string LogEntryValues(const LogEntryRec& e, bool c) {
          Fixed("posted", ListingYesNo(e.posted)) + OptionalText(c, "callSign", e.callSign) +
          OptionalText(c, "city", e.city) + OptionalText(c, "observations", e.observations) +
          Optional(loc, "locId", ListingInteger(e.locId)) +
-         Optional(loc, "location", ListingEscaped(e.location)) +
+         Optional(loc, "location", std::string_view(e.location)) +
          Optional(set, "equipSetId", ListingInteger(e.equipSetId)) +
-         Optional(set, "equipSet", ListingEscaped(e.equipSet)) + OptionalText(c, "flag", e.flag);
+         Optional(set, "equipSet", std::string_view(e.equipSet)) + OptionalText(c, "flag", e.flag);
 }
 
 std::string LocationValues(const LocationRec& l, bool c) {
-  return Fixed("locId", ListingInteger(l.locId)) + Fixed("name", ListingEscaped(l.name)) +
+  return Fixed("locId", ListingInteger(l.locId)) + Fixed("name", std::string_view(l.name)) +
          Fixed("latitude", l.latitude) + Fixed("longitude", l.longitude) +
          OptionalText(c, "address1", l.address1) + OptionalText(c, "address2", l.address2) +
          OptionalText(c, "city", l.city) + OptionalText(c, "provState", l.provState) +
@@ -152,38 +228,36 @@ std::string EquipSetValues(const EquipSetRec& e, bool c) {
                {"filter", e.filter, e.filterId},
                {"other", e.other, e.otherId}};
   std::string out =
-      Fixed("equipSetId", ListingInteger(e.equipSetId)) + Fixed("name", ListingEscaped(e.name));
+      Fixed("equipSetId", ListingInteger(e.equipSetId)) + Fixed("name", std::string_view(e.name));
   for (const auto& slot : slots) {
-    const std::string escaped = ListingEscaped(slot.text);
-    if (!KeepOptional(c, escaped)) continue;
-    // A slot's name and link stay together: one unit under the listing line limit.
-    const std::string unit =
-        Fixed(slot.name, escaped) + Fixed(std::string(slot.name) + "Id", ListingInteger(slot.link));
-    out += Left(unit, static_cast<int>(kListingLineLimit));
+    if (!KeepOptional(c, slot.text)) continue;
+    // A slot's name and link stay together: one unit under the listing line limit, the name cut
+    // to make room for the link.
+    const std::string link = Fixed(std::string(slot.name) + "Id", ListingInteger(slot.link));
+    out += ValueLine(slot.name, slot.text, kListingLineLimit - link.size()) + link;
   }
   return out;
 }
 
 std::string EquipmentValues(const EquipmentRec& e, bool c) {
-  const std::string make = ListingTrimmedEscaped(e.make);
-  const std::string model = ListingTrimmedEscaped(e.model);
-  return Fixed("equipId", ListingInteger(e.equipId)) +
-         Fixed("name", ListingTrimmedEscaped(e.name)) +
+  const std::string make = Trim(e.make);
+  const std::string model = Trim(e.model);
+  return Fixed("equipId", ListingInteger(e.equipId)) + Fixed("name", Trim(e.name)) +
          Optional(KeepOptional(c, make), "make", make) +
          Optional(KeepOptional(c, model), "model", model) +
          Fixed("equipType", ListingInteger(e.equipType));
 }
 
 std::string NetworkValues(const NetworkRec& n, bool) {
-  return Fixed("netId", ListingInteger(n.netId)) + Fixed("name", ListingTrimmedEscaped(n.name)) +
-         Fixed("abbreviation", ListingTrimmedEscaped(n.abbreviation));
+  return Fixed("netId", ListingInteger(n.netId)) + Fixed("name", Trim(n.name)) +
+         Fixed("abbreviation", Trim(n.abbreviation));
 }
 
 std::string RadioBandValues(const RadioBandRec& b, bool c) {
   const bool low = KeepOptional(c, b.lowFreqVal);
   const bool high = KeepOptional(c, b.highFreqVal);
-  return Fixed("bandId", ListingInteger(b.bandId)) + Fixed("name", ListingTrimmedEscaped(b.name)) +
-         Optional(KeepOptional(c, b.comments), "comments", ListingTrimmedEscaped(b.comments)) +
+  return Fixed("bandId", ListingInteger(b.bandId)) + Fixed("name", Trim(b.name)) +
+         Optional(KeepOptional(c, b.comments), "comments", Trim(b.comments)) +
          Optional(low, "lowFreqVal", ListingReal(b.lowFreqVal)) +
          Optional(low, "lowFreqType", ListingFrequencyUnit(b.lowFreqType)) +
          Optional(high, "highFreqVal", ListingReal(b.highFreqVal)) +
@@ -194,19 +268,19 @@ std::string RadioBandValues(const RadioBandRec& b, bool c) {
 
 std::string XmlListing(const Selected<StationRec>& selected, const ListingChoices& choices,
                        const OperatorRec&) {
-  return Document(selected, ListingFilterLines("# ", choices), "stations", "station",
-                  choices.condensed, StationValues);
+  return Document(selected, FilterComments(choices), "stations", "station", choices.condensed,
+                  StationValues);
 }
 
 std::string XmlListing(const Selected<ReceptionReportRec>& selected, const ListingChoices& choices,
                        const OperatorRec&) {
-  return Document(selected, ListingFilterLines("# ", choices), "receptionReports",
-                  "receptionReport", choices.condensed, ReceptionReportValues);
+  return Document(selected, FilterComments(choices), "receptionReports", "receptionReport",
+                  choices.condensed, ReceptionReportValues);
 }
 
 std::string XmlListing(const Selected<LogEntryRec>& selected, const ListingChoices& choices,
                        const OperatorRec&) {
-  return Document(selected, ListingFilterLines("# ", choices), "log", "logEntry", choices.condensed,
+  return Document(selected, FilterComments(choices), "log", "logEntry", choices.condensed,
                   LogEntryValues);
 }
 

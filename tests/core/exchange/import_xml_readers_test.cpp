@@ -273,34 +273,80 @@ TEST(ImportXmlReadersTest, ValueThatCannotBeConvertedStopsAtItsLine) {
   EXPECT_EQ(item.result.line, 2);
 }
 
-TEST(ImportXmlReadersTest, LineCutAtTheListingLimitKeepsItsStartAndTheFollowingRecords) {
+TEST(ImportXmlReadersTest, OverLongValuesAreCutWholeAndReadBack) {
   StationRec cut = WithBaseUnits(test::FullStation());
-  cut.slogans = std::string(250, 'x');
+  cut.slogans = std::string(249, 'x') + "&";
   cut.defunctDate = std::string(250, 'd');  // the record's last value line
   const StationRec next = WithBaseUnits(test::BareStation());
   const Read<StationRec> stations =
       ReadAll(ImportStnXML, Listing(std::vector<StationRec>{cut, next}, false));
   ASSERT_TRUE(stations.result.ok);
   ASSERT_EQ(stations.records.size(), 2u);
-  EXPECT_EQ(stations.records[0].slogans, std::string(238, 'x'));
+  EXPECT_EQ(stations.records[0].slogans, std::string(226, 'x'));
   EXPECT_EQ(stations.records[0].format, "Talk");
-  EXPECT_EQ(stations.records[0].defunctDate, std::string(234, 'd'));
+  EXPECT_EQ(stations.records[0].defunctDate, std::string(218, 'd'));
   EXPECT_EQ(stations.records[1].oldId, 3);
 
-  // A slot's name and link are cut together: here inside the link's closing tag.
+  // A slot's name is cut to leave room for its whole link.
   EquipSetRec set;
   set.equipSetId = 2;
   set.receiver = std::string(200, 'r');
   set.receiverId = 11;
-  set.antennaId = 0;
   set.other = "Tuner";
   set.otherId = 19;
   const Read<EquipSetRec> sets =
       ReadAll(ImportESXML, Listing(std::vector<EquipSetRec>{set, set}, false));
   ASSERT_EQ(sets.records.size(), 2u);
   set.oldId = 2;
+  set.receiver = std::string(187, 'r');
   EXPECT_TRUE(sets.records[0] == set);
   EXPECT_TRUE(sets.records[1] == set);
+}
+
+TEST(ImportXmlReadersTest, OlderListingsCutInsideTheirMarkupKeepTheStartAndTheFollowingRecords) {
+  // Older listings cut an optional line at 255 characters wherever it fell, losing its closing
+  // tag and line end, so the next line follows on the same line of the file.
+  const std::string slogans = "        <slogans>" + std::string(238, 'x');
+  const std::string receiver =
+      "        <receiver>" + std::string(200, 'r') + "</receiver>\r\n" + "        <receiverId>11</";
+  const std::string content =
+      "# for All Locations\r\n# for All Equipment Sets\r\n# for All Radio Bands\r\n"
+      "<stations>\r\n    <station>\r\n        <stationId>12</stationId>\r\n" +
+      slogans + "        <format>Talk</format>\r\n    </station>\r\n" +
+      "    <station>\r\n        <stationId>3</stationId>\r\n    </station>\r\n</stations>\r\n";
+  const Read<StationRec> stations = ReadAll(ImportStnXML, content);
+  ASSERT_TRUE(stations.result.ok);
+  ASSERT_EQ(stations.records.size(), 2u);
+  EXPECT_EQ(stations.records[0].slogans, std::string(238, 'x'));
+  EXPECT_EQ(stations.records[0].format, "Talk");
+  EXPECT_EQ(stations.records[1].oldId, 3);
+
+  const Read<EquipSetRec> sets = ReadAll(
+      ImportESXML, "<equipSets>\r\n    <equipSet>\r\n        <equipSetId>2</equipSetId>\r\n" +
+                       receiver + "        <other>Bob&apo;s &quo;Tuner&quo;</other>\r\n" +
+                       "        <otherId>19</otherId>\r\n    </equipSet>\r\n</equipSets>\r\n");
+  ASSERT_EQ(sets.records.size(), 1u);
+  EXPECT_EQ(sets.records[0].receiver, std::string(200, 'r'));
+  EXPECT_EQ(sets.records[0].receiverId, 11);
+  EXPECT_EQ(sets.records[0].other, "Bob's \"Tuner\"");
+  EXPECT_EQ(sets.records[0].otherId, 19);
+}
+
+TEST(ImportXmlReadersTest, StandardEntitiesDeclarationAndCommentsAreRead) {
+  const Read<NetworkRec> read =
+      ReadAll(ImportNetsXML,
+              "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n"
+              "<!-- for Location: <network><netId>99</netId></network> -->\r\n"
+              "<networks>\r\n    <network>\r\n        <netId>7</netId>\r\n"
+              "        <name>AT&amp;T &lt;Radio&gt; R&amp;B &apos;n&apos; &quot;Soul&quot; "
+              "&amp;apo;</name>\r\n"
+              "        <abbreviation>A&B</abbreviation>\r\n"
+              "    </network>\r\n</networks>\r\n");
+  ASSERT_TRUE(read.result.ok);
+  ASSERT_EQ(read.records.size(), 1u);
+  EXPECT_EQ(read.records[0].oldId, 7);
+  EXPECT_EQ(read.records[0].name, "AT&T <Radio> R&B 'n' \"Soul\" &apo;");
+  EXPECT_EQ(read.records[0].abbreviation, "A&B");  // an older listing's raw "&" stays
 }
 
 TEST(ImportXmlReadersTest, CommitAsksToStop) {

@@ -28,9 +28,10 @@ TEST(XmlListingTest, FullStationListingHasTheFilterLinesBeforeTheRoot) {
   ListingChoices choices;
   choices.equipSetEntry = "Portable (#2)";
   EXPECT_EQ(XmlListing(Select({&full, &bare}, 10), choices, kOperator),
-            "# for All Locations\r\n"
-            "# for Equipment Set: Portable (#2)\r\n"
-            "# for All Radio Bands\r\n"
+            "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n"
+            "<!-- for All Locations -->\r\n"
+            "<!-- for Equipment Set: Portable (#2) -->\r\n"
+            "<!-- for All Radio Bands -->\r\n"
             "<stations>\r\n"
             "    <station>\r\n"
             "        <stationId>12</stationId>\r\n"
@@ -38,7 +39,7 @@ TEST(XmlListingTest, FullStationListingHasTheFilterLinesBeforeTheRoot) {
             "        <frequencyType>kHz</frequencyType>\r\n"
             "        <active>Yes</active>\r\n"
             "        <callSign>CFRB</callSign>\r\n"
-            "        <name>O&apo;Brien &quo;Classic&quo;</name>\r\n"
+            "        <name>O&apos;Brien &quot;Classic&quot;</name>\r\n"
             "        <slogans>Newstalk, 1010</slogans>\r\n"
             "        <format>Talk</format>\r\n"
             "        <netId>4</netId>\r\n"
@@ -101,9 +102,10 @@ TEST(XmlListingTest, CondensedStationsKeepOnlyTheFixedAndTheSetValues) {
   const StationRec full = FullStation();
   const StationRec bare = BareStation();
   EXPECT_EQ(XmlListing(Select({&full, &bare}, 2), Condensed(true), kOperator),
-            "# for All Locations\r\n"
-            "# for All Equipment Sets\r\n"
-            "# for All Radio Bands\r\n"
+            "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n"
+            "<!-- for All Locations -->\r\n"
+            "<!-- for All Equipment Sets -->\r\n"
+            "<!-- for All Radio Bands -->\r\n"
             "<stations>\r\n"
             "    <station>\r\n"
             "        <stationId>12</stationId>\r\n"
@@ -111,7 +113,7 @@ TEST(XmlListingTest, CondensedStationsKeepOnlyTheFixedAndTheSetValues) {
             "        <frequencyType>kHz</frequencyType>\r\n"
             "        <active>Yes</active>\r\n"
             "        <callSign>CFRB</callSign>\r\n"
-            "        <name>O&apo;Brien &quo;Classic&quo;</name>\r\n"
+            "        <name>O&apos;Brien &quot;Classic&quot;</name>\r\n"
             "        <slogans>Newstalk, 1010</slogans>\r\n"
             "        <format>Talk</format>\r\n"
             "        <netId>4</netId>\r\n"
@@ -143,30 +145,48 @@ TEST(XmlListingTest, CondensedStationsKeepOnlyTheFixedAndTheSetValues) {
             "</stations>\r\n");
 }
 
-TEST(XmlListingTest, LongOptionalValueLineIsCutAndLosesItsLineEnd) {
+TEST(XmlListingTest, LongOptionalValueIsCutBeforeItsEntitiesAndKeepsItsClosingTag) {
   StationRec s = FullStation();
-  s.slogans = std::string(250, 'x');
   s.callSign = std::string(250, 'c');  // a fixed line is written whole
-  const std::string content = XmlListing(Select({&s}, 1), Condensed(false), kOperator);
-  EXPECT_NE(content.find("        <callSign>" + std::string(250, 'c') + "</callSign>\r\n"),
-            std::string::npos);
-  // 8 spaces, "<slogans>" and 238 characters of the value make the 255.
-  EXPECT_NE(content.find("</name>\r\n        <slogans>" + std::string(238, 'x') +
-                         "        <format>Talk</format>\r\n"),
-            std::string::npos);
+  const struct {
+    std::string slogans;
+    std::string line;  // the whole line as written, within the 255
+  } cases[] = {
+      // 8 spaces, "<slogans>", 226 characters, "</slogans>" and the line end make the 255.
+      {std::string(250, 'x'), "        <slogans>" + std::string(226, 'x') + "</slogans>\r\n"},
+      // An "&" that would end past the limit is left out whole, not cut inside its entity.
+      {std::string(223, 'x') + "&x",
+       "        <slogans>" + std::string(223, 'x') + "</slogans>\r\n"},
+      {std::string(221, 'x') + "&x",
+       "        <slogans>" + std::string(221, 'x') + "&amp;</slogans>\r\n"},
+  };
+  for (const auto& c : cases) {
+    s.slogans = c.slogans;
+    const std::string content = XmlListing(Select({&s}, 1), Condensed(false), kOperator);
+    EXPECT_NE(content.find("        <callSign>" + std::string(250, 'c') + "</callSign>\r\n"),
+              std::string::npos);
+    EXPECT_NE(content.find("</name>\r\n" + c.line + "        <format>Talk</format>\r\n"),
+              std::string::npos)
+        << content;
+    EXPECT_LE(c.line.size(), 255u);
+  }
 }
 
-TEST(XmlListingTest, NothingMatchingGivesTheFilterLinesAlone) {
+TEST(XmlListingTest, NothingMatchingGivesTheFilterCommentsAndAnEmptyRoot) {
   ListingChoices choices;
   choices.locationEntry = "Home (#3)";
   choices.startBound = "2024-03-09@23:59";  // date bounds have no line in an XML listing
   const std::string filters =
-      "# for Location: Home (#3)\r\n"
-      "# for All Equipment Sets\r\n"
-      "# for All Radio Bands\r\n";
-  EXPECT_EQ(XmlListing(Selected<StationRec>{{}, 4}, choices, kOperator), filters);
-  EXPECT_EQ(XmlListing(Selected<ReceptionReportRec>{{}, 1}, choices, kOperator), filters);
-  EXPECT_EQ(XmlListing(Selected<LogEntryRec>{{}, 7}, choices, kOperator), filters);
+      "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n"
+      "<!-- for Location: Home (#3) -->\r\n"
+      "<!-- for All Equipment Sets -->\r\n"
+      "<!-- for All Radio Bands -->\r\n";
+  EXPECT_EQ(XmlListing(Selected<StationRec>{{}, 4}, choices, kOperator),
+            filters + "<stations>\r\n</stations>\r\n");
+  EXPECT_EQ(XmlListing(Selected<ReceptionReportRec>{{}, 1}, choices, kOperator),
+            filters + "<receptionReports>\r\n</receptionReports>\r\n");
+  EXPECT_EQ(XmlListing(Selected<LogEntryRec>{{}, 7}, choices, kOperator),
+            filters + "<log>\r\n</log>\r\n");
   // An empty store gives nothing at all.
   EXPECT_EQ(XmlListing(Selected<StationRec>{}, choices, kOperator), "");
   EXPECT_EQ(XmlListing(Selected<ReceptionReportRec>{}, choices, kOperator), "");
@@ -189,7 +209,7 @@ TEST(XmlListingTest, ReceptionReports) {
   heard.station = "1010-CFRB";
   heard.date = "2024-03-12@23:59";
   heard.signalQuality = "SINPO 45444";
-  heard.activityReport = "a<b> & c";  // only apostrophes and double quotes are escaped
+  heard.activityReport = "a<b> & c";  // markup characters are written as entities
   heard.distance = 1200;
   heard.posted = true;
   ReceptionReportRec sparse = heard;
@@ -200,9 +220,10 @@ TEST(XmlListingTest, ReceptionReports) {
   sparse.distance = 0;
   sparse.posted = false;
   EXPECT_EQ(XmlListing(Select({&heard, &sparse}, 2), Condensed(true), kOperator),
-            "# for All Locations\r\n"
-            "# for All Equipment Sets\r\n"
-            "# for All Radio Bands\r\n"
+            "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n"
+            "<!-- for All Locations -->\r\n"
+            "<!-- for All Equipment Sets -->\r\n"
+            "<!-- for All Radio Bands -->\r\n"
             "<receptionReports>\r\n"
             "    <receptionReport>\r\n"
             "        <receptionId>7</receptionId>\r\n"
@@ -211,11 +232,11 @@ TEST(XmlListingTest, ReceptionReports) {
             "        <posted>Yes</posted>\r\n"
             "        <date>2024-03-12@23:59</date>\r\n"
             "        <locId>3</locId>\r\n"
-            "        <location>Smith&apo;s Farm</location>\r\n"
+            "        <location>Smith&apos;s Farm</location>\r\n"
             "        <equipSetId>2</equipSetId>\r\n"
             "        <equipSet>Portable</equipSet>\r\n"
             "        <signalQuality>SINPO 45444</signalQuality>\r\n"
-            "        <activityReport>a<b> & c</activityReport>\r\n"
+            "        <activityReport>a&lt;b&gt; &amp; c</activityReport>\r\n"
             "        <distance>1200</distance>\r\n"
             "    </receptionReport>\r\n"
             "    <receptionReport>\r\n"
@@ -242,9 +263,10 @@ TEST(XmlListingTest, LogEntriesWriteTheUnitUnderFreqType) {
   e.equipSet = "Kiwi";
   e.flag = "*";
   const std::string fixed =
-      "# for All Locations\r\n"
-      "# for All Equipment Sets\r\n"
-      "# for All Radio Bands\r\n"
+      "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n"
+      "<!-- for All Locations -->\r\n"
+      "<!-- for All Equipment Sets -->\r\n"
+      "<!-- for All Radio Bands -->\r\n"
       "<log>\r\n"
       "    <logEntry>\r\n"
       "        <logId>9</logId>\r\n"
@@ -275,12 +297,13 @@ TEST(XmlListingTest, LogEntriesWriteTheUnitUnderFreqType) {
                 "</log>\r\n");
 }
 
-TEST(XmlListingTest, NetworkListingOfOneNetworkIsSevenLines) {
+TEST(XmlListingTest, NetworkListingOfOneNetworkIsADeclarationAndSevenLines) {
   NetworkRec net;
   net.netId = 2;
   net.name = "Radio One ";
   net.abbreviation = " R1";
   EXPECT_EQ(XmlListing(Select({&net}, 1), Condensed(true), kOperator),
+            "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n"
             "<networks>\r\n"
             "    <network>\r\n"
             "        <netId>2</netId>\r\n"
@@ -321,10 +344,11 @@ TEST(XmlListingTest, OtherReferenceKinds) {
     const char* want;
   } cases[] = {
       {XmlListing(Select({&farm}, 1), Condensed(true), kOperator),
+       "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n"
        "<locations>\r\n"
        "    <location>\r\n"
        "        <locId>5</locId>\r\n"
-       "        <name>Smith&apo;s Farm</name>\r\n"
+       "        <name>Smith&apos;s Farm</name>\r\n"
        "        <latitude>000N0000.0000</latitude>\r\n"
        "        <longitude>000W0000.0000</longitude>\r\n"
        "        <address1>RR 2</address1>\r\n"
@@ -333,17 +357,19 @@ TEST(XmlListingTest, OtherReferenceKinds) {
        "    </location>\r\n"
        "</locations>\r\n"},
       {XmlListing(Select({&portable}, 1), Condensed(true), kOperator),
+       "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n"
        "<equipSets>\r\n"
        "    <equipSet>\r\n"
        "        <equipSetId>2</equipSetId>\r\n"
        "        <name>Portable</name>\r\n"
        "        <receiver>Tecsun PL-880</receiver>\r\n"
        "        <receiverId>11</receiverId>\r\n"
-       "        <other>Bob&apo;s tuner</other>\r\n"
+       "        <other>Bob&apos;s tuner</other>\r\n"
        "        <otherId>19</otherId>\r\n"
        "    </equipSet>\r\n"
        "</equipSets>\r\n"},
       {XmlListing(Select({&radio}, 1), Condensed(true), kOperator),
+       "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n"
        "<equipmentRecs>\r\n"
        "    <equipment>\r\n"
        "        <equipId>11</equipId>\r\n"
@@ -353,6 +379,7 @@ TEST(XmlListingTest, OtherReferenceKinds) {
        "    </equipment>\r\n"
        "</equipmentRecs>\r\n"},
       {XmlListing(Select({&mw}, 1), Condensed(true), kOperator),
+       "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n"
        "<radioBands>\r\n"
        "    <radioBand>\r\n"
        "        <bandId>1</bandId>\r\n"
@@ -362,6 +389,7 @@ TEST(XmlListingTest, OtherReferenceKinds) {
        "    </radioBand>\r\n"
        "</radioBands>\r\n"},
       {XmlListing(Select({&mw}, 1), Condensed(false), kOperator),
+       "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n"
        "<radioBands>\r\n"
        "    <radioBand>\r\n"
        "        <bandId>1</bandId>\r\n"
@@ -384,9 +412,10 @@ TEST(XmlListingTest, EquipmentSetSlotUnitsAreWrittenAndCutTogether) {
   set.receiver = std::string(200, 'r');
   set.receiverId = 11;
   const std::string content = XmlListing(Select({&set}, 1), Condensed(false), kOperator);
-  // The receiver line takes 231 characters; the 24 left hold the start of the link's line.
-  EXPECT_NE(content.find("        <receiver>" + std::string(200, 'r') + "</receiver>\r\n" +
-                         "        <receiverId>11</" + "        <antenna/>\r\n" +
+  // The link's line takes 37 characters; the name's line gets the other 218, so the name is
+  // cut to 218 - 8 - 21 - 2 = 187 characters and both lines stay whole.
+  EXPECT_NE(content.find("        <receiver>" + std::string(187, 'r') + "</receiver>\r\n" +
+                         "        <receiverId>11</receiverId>\r\n" + "        <antenna/>\r\n" +
                          "        <antennaId>0</antennaId>\r\n"),
             std::string::npos)
       << content;
