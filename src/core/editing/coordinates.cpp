@@ -196,23 +196,26 @@ void LoadCoordinate(Axis axis, std::string_view text, CoordinateControls control
       DegreesOf(controls.degrees.text, controls.minutes.text, controls.seconds.text), negative);
 }
 
-bool CheckPosition(Axis axis, const CoordinateControls& controls, ErrorList& errors) {
-  const std::optional<int> degrees = DegreesValue(controls.degrees.text, axis);
-  const std::optional<int> minutes = MinutesValue(controls.minutes.text);
-  const std::optional<double> seconds = SecondsValue(controls.seconds.text, axis);
-  if (!degrees || !minutes || !seconds) {
-    // The refused field's own message says what is wrong; the sum means nothing yet.
-    errors.Withdraw(PositionMessage(axis));
-    return false;
-  }
+std::optional<bool> WithinAxis(Axis axis, std::string_view degreesText,
+                               std::string_view minutesText, std::string_view secondsText) {
+  const std::optional<int> degrees = DegreesValue(degreesText, axis);
+  const std::optional<int> minutes = MinutesValue(minutesText);
+  const std::optional<double> seconds = SecondsValue(secondsText, axis);
+  if (!degrees || !minutes || !seconds) return std::nullopt;
   const int64_t units = *degrees * kUnitsPerDegree + *minutes * kUnitsPerMinute +
                         std::llround(*seconds * static_cast<double>(kUnitsPerSecond));
-  if (units > DegreesLimit(axis) * kUnitsPerDegree) {
+  return units <= DegreesLimit(axis) * kUnitsPerDegree;
+}
+
+bool CheckPosition(Axis axis, const CoordinateControls& controls, ErrorList& errors) {
+  const std::optional<bool> within =
+      WithinAxis(axis, controls.degrees.text, controls.minutes.text, controls.seconds.text);
+  // A refused field's own message says what is wrong; the sum means nothing yet.
+  if (within == false)
     errors.Post(PositionMessage(axis));
-    return false;
-  }
-  errors.Withdraw(PositionMessage(axis));
-  return true;
+  else
+    errors.Withdraw(PositionMessage(axis));
+  return within == true;
 }
 
 void KeepSharedCoordinateMessages(const CoordinateControls& latitude,

@@ -78,6 +78,11 @@ int DistanceKm(double latitude1, double longitude1, double latitude2, double lon
 // letter, the decimal field from the pieces. An empty text shows the cleared coordinate.
 void LoadCoordinate(Axis axis, std::string_view text, CoordinateControls controls);
 
+// Whether accepted degrees, minutes and seconds texts together stay within the axis: latitude at
+// most 90 00 00, longitude at most 180 00 00 (seconds counted to four decimals). Nothing when a
+// text is no accepted value (seconds as the axis takes them).
+std::optional<bool> WithinAxis(Axis axis, std::string_view degrees, std::string_view minutes,
+                               std::string_view seconds);
 // True when the degrees, minutes and seconds fields hold accepted texts that together tell a
 // position: latitude at most 90 00 00, longitude at most 180 00 00 (seconds counted to four
 // decimals). Posts the axis's position message when the fields add up to more, withdraws it

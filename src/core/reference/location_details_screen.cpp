@@ -252,19 +252,39 @@ bool LocationDetailsScreen::ExitCheck(Axis axis, EditState& field,
   return true;
 }
 
+bool LocationDetailsScreen::CheckPosition(Axis axis) {
+  AxisFields f = Fields(axis);
+  const std::string_view message = axis == Axis::kLatitude ? kLatPosition : kLongPosition;
+  // The location's seconds end at 59.9999 on both axes; a field's own message covers the rest.
+  const bool secondsValid = !NormalSeconds(Trim(f.seconds.text), axis).empty();
+  const std::optional<bool> within =
+      secondsValid
+          ? WithinAxis(axis, Trim(f.degrees.text), Trim(f.minutes.text), Trim(f.seconds.text))
+          : std::nullopt;
+  if (within == false) {
+    m_errors.Post(message);
+    return false;
+  }
+  m_errors.Withdraw(message);
+  return within == true;
+}
+
 void LocationDetailsScreen::OnDegreesExit(Axis axis) {
   AxisFields f = Fields(axis);
-  if (ExitCheck(axis, f.degrees, f.degreesMessages, NormalDegrees)) RefreshDecimal(axis);
+  ExitCheck(axis, f.degrees, f.degreesMessages, NormalDegrees);
+  if (CheckPosition(axis)) RefreshDecimal(axis);
 }
 
 void LocationDetailsScreen::OnMinutesExit(Axis axis) {
   AxisFields f = Fields(axis);
-  if (ExitCheck(axis, f.minutes, f.minutesMessages, NormalMinutes)) RefreshDecimal(axis);
+  ExitCheck(axis, f.minutes, f.minutesMessages, NormalMinutes);
+  if (CheckPosition(axis)) RefreshDecimal(axis);
 }
 
 void LocationDetailsScreen::OnSecondsExit(Axis axis) {
   AxisFields f = Fields(axis);
-  if (ExitCheck(axis, f.seconds, f.secondsMessages, NormalSeconds)) RefreshDecimal(axis);
+  ExitCheck(axis, f.seconds, f.secondsMessages, NormalSeconds);
+  if (CheckPosition(axis)) RefreshDecimal(axis);
 }
 
 void LocationDetailsScreen::OnHemisphereChange(Axis axis) {

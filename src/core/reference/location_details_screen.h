@@ -57,6 +57,11 @@ class LocationDetailsScreen {
   static constexpr std::string_view kBlankCity = "Please enter a name for the city\r";
   static constexpr std::string_view kBlankCountry = "Country cannot be left blank\r";
   static constexpr std::string_view kDuplicateName = "Error: Duplicate Location Name found.\r";
+  // Each field within its range may still add up to no position (90 59 59.9999 N).
+  static constexpr std::string_view kLatPosition =
+      "Latitude must not exceed 90 degrees 00 minutes 00 seconds\r";
+  static constexpr std::string_view kLongPosition =
+      "Longitude must not exceed 180 degrees 00 minutes 00 seconds\r";
   static constexpr CoordinateFieldMessages kLatDegrees{
       "Latitude Degrees must not be blank\r", "Latitude Degrees must be in the range 0..90\r",
       "Latitude Degrees must not be blank.\r",
@@ -105,7 +110,8 @@ class LocationDetailsScreen {
   void OnPostalZipExit();
   void OnCountryExit();
   // Exits of the coordinate fields: post or withdraw the field's messages, rewrite a valid value
-  // in its normal form ("005", "07", "07.0000") and refresh the axis's decimal field.
+  // in its normal form ("005", "07", "07.0000"), check the axis's position (latitude at most
+  // 90 00 00, longitude at most 180 00 00) and refresh the axis's decimal field.
   void OnDegreesExit(Axis axis);
   void OnMinutesExit(Axis axis);
   void OnSecondsExit(Axis axis);
@@ -178,6 +184,9 @@ class LocationDetailsScreen {
   AxisFields Fields(Axis axis);
   std::string Composed(Axis axis) const;
   void RefreshDecimal(Axis axis);
+  // Posts the axis's position message while its three fields hold valid values that add up to
+  // more than the axis allows, withdraws it otherwise. True when the three tell a position.
+  bool CheckPosition(Axis axis);
 
   void FillFields();
   void CheckName();

@@ -60,7 +60,8 @@ bool LocationDetailsScreen::SaveCheckAxis(Axis axis) {
   AxisFields f = Fields(axis);
   const bool valid = SaveCheck(axis, f.degrees, f.degreesMessages, NormalDegrees) &&
                      SaveCheck(axis, f.minutes, f.minutesMessages, NormalMinutes) &&
-                     SaveCheck(axis, f.seconds, f.secondsMessages, NormalSeconds);
+                     SaveCheck(axis, f.seconds, f.secondsMessages, NormalSeconds) &&
+                     CheckPosition(axis);
   if (valid) RefreshDecimal(axis);
   return valid;
 }

@@ -474,6 +474,55 @@ TEST_F(LocationsScreensTest, SaveReChecksEachAxisInOrderAndStopsAtItsFirstFailur
   EXPECT_EQ(stored.longitude, "005W1501.0000");
 }
 
+// Each field within its own range may still add up to no position on the globe.
+TEST_F(LocationsScreensTest, APositionBeyondTheAxisIsRefusedAtTheExitAndAtSave) {
+  const struct {
+    Axis axis;
+    const char* degrees;
+    int hemisphere;
+    const char* minutes;
+    const char* seconds;
+    std::string_view message;  // empty when accepted
+    // The decimal field afterwards: the last position the fields told, never one past the axis.
+    const char* decimal;
+  } cases[] = {
+      {Axis::kLatitude, "90", 0, "59", "59.9999", Screen::kLatPosition, "090.000000"},
+      {Axis::kLatitude, "90", 1, "0", "0.0001", Screen::kLatPosition, "-090.000000"},
+      {Axis::kLatitude, "90", 1, "0", "0", "", "-090.000000"},
+      {Axis::kLongitude, "180", 0, "1", "10", Screen::kLongPosition, "-180.000000"},
+      {Axis::kLongitude, "180", 1, "0", "0", "", "180.000000"},
+      {Axis::kLongitude, "179", 0, "59", "59", "", "-179.999722"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.degrees) + " " + c.minutes + " " + c.seconds);
+    const bool lat = c.axis == Axis::kLatitude;
+    details->Load(Screen::NewLocation(), "Add Location");
+    Fill("Far " + std::string(c.degrees) + c.minutes + c.seconds, "Town", "Land");
+    Type(c.axis, c.degrees, c.hemisphere, c.minutes, c.seconds);
+    EXPECT_EQ(details->mErrors.text, c.message);
+    EXPECT_EQ((lat ? details->fLatDec : details->fLongDec).text, c.decimal);
+    const int32_t before = db().Locations().RecordCount();
+    details->Save();
+    EXPECT_EQ(details->closeRequested, c.message.empty());
+    EXPECT_EQ(db().Locations().RecordCount(), before + (c.message.empty() ? 1 : 0));
+  }
+
+  // Save finds a position that was never checked by leaving its fields.
+  details->Load(Screen::NewLocation(), "Add Location");
+  Fill("Pole", "Town", "Land");
+  details->fLatDeg.text = "90";
+  details->fLatMin.text = "30";
+  details->Save();
+  EXPECT_FALSE(details->closeRequested);
+  EXPECT_EQ(details->mErrors.text, Screen::kLatPosition);
+  details->fLatMin.text = "0";
+  details->OnMinutesExit(Axis::kLatitude);
+  EXPECT_TRUE(details->Button2.enabled);
+  details->Save();
+  EXPECT_TRUE(details->closeRequested);
+  EXPECT_EQ(Stored<LocationRec>(details->Buffer().locId).latitude, "090N0000.0000");
+}
+
 TEST_F(LocationsScreensTest, SaveStoresTheTextsTrimmedAndCutToTheirCapacities) {
   LocationRec imported = Screen::NewLocation();
   imported.oldId = 77;
