@@ -39,6 +39,11 @@ int UnitCode(const ComboState& unit) {
 // A stored code outside the list (a damaged record) shows as "(None)".
 int UnitItem(uint8_t code) { return code < kUnitCount ? code : kNoUnit; }
 
+// An edge in hertz as Save stores it: "(None)" has the multiplier 0.
+int64_t EdgeHz(const EditState& value, const ComboState& unit) {
+  return ToBaseUnits(ParseReal(value.text).value_or(0.0), UnitCode(unit));
+}
+
 }  // namespace
 
 BandDetailsScreen::BandDetailsScreen(Context& ctx, Host& host) : m_ctx(ctx), m_host(host) {
@@ -114,6 +119,24 @@ void BandDetailsScreen::ListSharedMessages() {
     m_errors.Withdraw(kFrequencyUnitMessage);
 }
 
+void BandDetailsScreen::CheckEdgeOrder(bool atSave) {
+  const bool accepted = !m_low.valueRefused && !m_high.valueRefused && !m_low.unitRefused &&
+                        !m_high.unitRefused && WellFormedValue(fLowFreqVal.text) &&
+                        WellFormedValue(fHighFreqVal.text);
+  if (!accepted) {
+    // The refused edge's own message says what is wrong.
+    m_errors.Withdraw(kEdgeOrder);
+    return;
+  }
+  const int64_t low = EdgeHz(fLowFreqVal, cbLowFreqType);
+  const int64_t high = EdgeHz(fHighFreqVal, cbHighFreqType);
+  if (!atSave && high == 0) return;
+  if (low > high)
+    m_errors.Post(kEdgeOrder);
+  else
+    m_errors.Withdraw(kEdgeOrder);
+}
+
 void BandDetailsScreen::OnLowValueExit() {
   // The rule's own verdict goes to a list of its own; the screen's list then shows the shared
   // message for both edges.
@@ -121,6 +144,7 @@ void BandDetailsScreen::OnLowValueExit() {
   m_low.valueRefused =
       !OnFrequencyExit(FrequencyScreen::kLogEntry, fLowFreqVal, cbLowFreqType, verdict);
   ListSharedMessages();
+  CheckEdgeOrder(false);
 }
 
 void BandDetailsScreen::OnHighValueExit() {
@@ -130,6 +154,7 @@ void BandDetailsScreen::OnHighValueExit() {
   // A zero high edge means no edge: its unit goes back to "(None)", and the complaint stands.
   if (m_high.valueRefused && IsZeroValueText(fHighFreqVal.text)) cbHighFreqType.Select(kNoUnit);
   ListSharedMessages();
+  CheckEdgeOrder(false);
 }
 
 void BandDetailsScreen::UnitExit(ComboState& unit, EditState& value, EdgeState& edge) {
@@ -141,6 +166,7 @@ void BandDetailsScreen::UnitExit(ComboState& unit, EditState& value, EdgeState& 
   // earlier complaint about its value is void.
   if (typed && unit.itemIndex == kNoUnit) edge.valueRefused = false;
   ListSharedMessages();
+  CheckEdgeOrder(false);
 }
 
 void BandDetailsScreen::OnLowUnitExit() { UnitExit(cbLowFreqType, fLowFreqVal, m_low); }
@@ -165,6 +191,7 @@ void BandDetailsScreen::Save() {
   if (!WellFormedValue(fLowFreqVal.text)) m_low.valueRefused = true;
   if (!WellFormedValue(fHighFreqVal.text)) m_high.valueRefused = true;
   ListSharedMessages();
+  CheckEdgeOrder(true);
   if (!m_errors.Empty()) return;
 
   RadioBandRec rec = m_buffer;

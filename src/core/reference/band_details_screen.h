@@ -28,6 +28,9 @@ class BandDetailsScreen {
   // kFrequencyMessage and kFrequencyUnitMessage of the entry rules.
   static constexpr std::string_view kBlankName = "Name cannot be left blank\r";
   static constexpr std::string_view kDuplicateName = "A record by that name already exists\r";
+  // A band runs from its low edge up to its high edge: one upside down matches no station.
+  static constexpr std::string_view kEdgeOrder =
+      "* Low Frequency Cutoff must not be above the High Frequency Cutoff\r";
 
   // ctx and host must outlive the screen.
   BandDetailsScreen(Context& ctx, Host& host);
@@ -36,7 +39,8 @@ class BandDetailsScreen {
   // snapshot, caption the window caption; the fields are filled and the error list emptied.
   void Load(const RadioBandRec& rec, const std::string& caption);
 
-  // Field checks, run when the operator leaves a field (the values also when editing is done).
+  // Field checks, run when the operator leaves a field (the values also when editing is done);
+  // each value and unit exit also checks that the low edge is not above the high edge.
   void OnNameExit();
   void OnLowValueExit();
   void OnHighValueExit();
@@ -85,6 +89,10 @@ class BandDetailsScreen {
   bool NameTaken(const std::string& name) const;
   void UnitExit(ComboState& unit, EditState& value, EdgeState& edge);
   void ListSharedMessages();
+  // Posts kEdgeOrder while both edges hold accepted values and the low one, in hertz, lies
+  // above the high one. Leaving a field judges only a high edge above 0 Hz (one not entered yet
+  // is no complaint until Save); Save judges every pair of accepted edges.
+  void CheckEdgeOrder(bool atSave);
   void StoreEdge(const EditState& value, const ComboState& unit, double& val, uint8_t& type,
                  int64_t& hz) const;
 

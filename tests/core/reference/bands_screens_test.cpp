@@ -157,13 +157,14 @@ TEST_F(BandsScreensTest, EachEdgeIsStoredInHertzCutTowardZero) {
   };
   for (const Case& c : cases) {
     details->Load(RadioBandRec{}, BandDetailsScreen::kAddCaption);
-    Fill(std::string("Band ") + c.value + c.unit, "1", "Hz", c.value, c.unit);
+    // The low edge stays below every high edge of the table, half a hertz included.
+    Fill(std::string("Band ") + c.value + c.unit, "0.001", "Hz", c.value, c.unit);
     details->Save();
     ASSERT_TRUE(details->closeRequested) << c.value << c.unit << details->mErrors.text;
     const RadioBandRec stored = Stored<RadioBandRec>(details->Buffer().bandId);
     EXPECT_EQ(stored.highFreqType, c.type) << c.value << c.unit;
     EXPECT_EQ(stored.highFreqHz, c.hz) << c.value << c.unit;
-    EXPECT_EQ(stored.lowFreqHz, 1);
+    EXPECT_EQ(stored.lowFreqHz, 0);
   }
 }
 
@@ -423,6 +424,50 @@ TEST_F(BandsScreensTest, SaveChecksWhatWasNeverLeftAndStoresNothingWhileAComplai
     EXPECT_EQ(details->mErrors.text, c.message);
     EXPECT_EQ(Snapshot(), before);
   }
+}
+
+// A band upside down (1710 kHz down to 530 kHz) would match no station: the edges are compared
+// in hertz, whatever units they were typed in.
+TEST_F(BandsScreensTest, ALowEdgeAboveTheHighEdgeIsRefusedOnLeavingAndAtSave) {
+  const struct {
+    const char* low;
+    const char* lowUnit;
+    const char* high;
+    const char* highUnit;
+    bool refused;
+  } cases[] = {
+      {"1710", "k", "530", "k", true},   {"1.8", "m", "1710", "k", true},
+      {"1.71", "m", "1710", "k", false}, {"530", "", "1710", "", false},
+      {"9999", "h", "10", "k", false},   {"1", "g", "999", "m", true},
+  };
+  for (const auto& c : cases) {
+    const std::string label = std::string(c.low) + c.lowUnit + "-" + c.high + c.highUnit;
+    details->Load(RadioBandRec{}, BandDetailsScreen::kAddCaption);
+    Fill("Band " + label, c.low, c.lowUnit, c.high, c.highUnit);
+    EXPECT_EQ(details->mErrors.text, c.refused ? BandDetailsScreen::kEdgeOrder : "") << label;
+    EXPECT_EQ(details->btnSave.enabled, !c.refused) << label;
+    const int32_t before = db().Bands().RecordCount();
+    details->Save();
+    EXPECT_EQ(details->closeRequested, !c.refused) << label;
+    EXPECT_EQ(db().Bands().RecordCount(), before + (c.refused ? 0 : 1)) << label;
+  }
+
+  // A high edge not entered yet is no complaint while typing, but Save will not store the band.
+  details->Load(RadioBandRec{}, BandDetailsScreen::kAddCaption);
+  details->fName.text = "Half";
+  details->OnNameExit();
+  details->fLowFreqVal.text = "530";
+  details->OnLowValueExit();
+  EXPECT_TRUE(details->btnSave.enabled);
+  details->Save();
+  EXPECT_FALSE(details->closeRequested);
+  EXPECT_EQ(details->mErrors.text, BandDetailsScreen::kEdgeOrder);
+  details->fHighFreqVal.text = "1710";
+  details->OnHighValueExit();
+  EXPECT_TRUE(details->btnSave.enabled);
+  details->Save();
+  ASSERT_TRUE(details->closeRequested);
+  EXPECT_EQ(Stored<RadioBandRec>(details->Buffer().bandId).highFreqHz, 1710000);
 }
 
 TEST_F(BandsScreensTest, ABandWhoseEdgesWereNeverEnteredIsStoredWithZeroEdges) {
