@@ -237,7 +237,7 @@ class BandsScreensTest : public QObject {
     QCOMPARE(p.Cell(0, 0), QString("Longwave"));
   }
 
-  void aDoubleClickEditsAndBackClosesWithoutAsking() {
+  void aDoubleClickEditsAndClosingAsksBeforeDroppingWhatWasTyped() {
     Program p;
     QVERIFY(p.started);
     p.AddBand("Medium Wave", 530, 1700);
@@ -247,6 +247,7 @@ class BandsScreensTest : public QObject {
       QCOMPARE(p.detailsView->windowTitle(), QString("Edit Frequency Band"));
       QCOMPARE(p.InDetails<QLineEdit>("fHighFreqVal")->text(), QString("1700"));
       QTest::keyClicks(p.InDetails<QLineEdit>("fName"), "Changed");
+      p.host.yesNoAnswers.push_back(true);
       p.detailsView->close();
       QVERIFY(!p.detailsView->isVisible());
     };
@@ -255,7 +256,8 @@ class BandsScreensTest : public QObject {
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
     QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
     QCOMPARE(p.host.shown.size(), size_t{1});
-    QVERIFY(p.host.questions.empty());
+    QCOMPARE(p.host.questions.size(), size_t{1});
+    QCOMPARE(QString::fromStdString(p.host.questions[0].text), QString("Abandon changes?"));
     QCOMPARE(p.Cell(0, 0), QString("Medium Wave"));
   }
 

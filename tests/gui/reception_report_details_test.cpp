@@ -216,8 +216,10 @@ class ReceptionReportDetailsTest : public QObject {
       QCOMPARE(location->currentText(), QString("Home"));
       QCOMPARE(p.Find<QPlainTextEdit>("Memo1")->toPlainText(),
                QString("Please enter a valid time 00:00 to 23:59"));
+      p.host.yesNoAnswers.push_back(true);  // "Abandon changes?"
       QTest::keyClick(p.reportView.get(), Qt::Key_Escape);
       QVERIFY(!p.reportView->isVisible());
+      QCOMPARE(p.host.questions.size(), size_t{1});
     });
     QVERIFY(played);
     QCOMPARE(p.ctx.Stores().Reports().RecordCount(), 0);

@@ -111,6 +111,14 @@ void ReceptionReportScreen::Activate() {
     // the location the report will be saved with.
     OnLocationSelected();
   }
+  m_shown.Remember(ShownNow());
+}
+
+// What the operator can change; the distance follows the location.
+ShownFields::Values ReceptionReportScreen::ShownNow() const {
+  ShownFields::Values v;
+  v << fDate << fTime << fActivityReport << fSignalQuality << ComboBox3 << ComboBox4;
+  return v;
 }
 
 void ReceptionReportScreen::ShowFields() {
@@ -354,9 +362,11 @@ void ReceptionReportScreen::Reset() {
   // distance shown belongs to the location the report would be saved with.
   SelectFromBuffer();
   ShowFields();
+  m_shown.Remember(ShownNow());
 }
 
 void ReceptionReportScreen::Back() {
+  if (!ShownFields::MayDrop(m_host, m_shown.ChangedFrom(ShownNow()))) return;
   m_boxReload = true;
   m_another = false;
   closeRequested = true;

@@ -13,6 +13,7 @@
 #include "editing/place_choices.h"
 #include "foundation/control_states.h"
 #include "foundation/host.h"
+#include "foundation/shown_fields.h"
 #include "reference/equip_sets_manager_screen.h"
 #include "reference/locations_manager_screen.h"
 #include "session/context.h"
@@ -61,7 +62,8 @@ class ReceptionReportScreen {
   void EquipSetsManager();  // Button6
   // "R" (Button8): the reset copy shown again.
   void Reset();
-  // "Back" (Button1): closes without saving.
+  // "Back" (Button1): closes without saving; asks first when a field was changed since the
+  // report was shown.
   void Back();
   // The clock labels lDate and lTime.
   void Tick();
@@ -114,6 +116,7 @@ class ReceptionReportScreen {
   void SaveSteps();
   void AutoPost();
   void UpdateStation();
+  ShownFields::Values ShownNow() const;
 
   Context& m_ctx;
   Host& m_host;
@@ -129,6 +132,8 @@ class ReceptionReportScreen {
   bool m_another = false;
   bool m_lastReceivedRaised = false;
   ErrorList m_errors;  // shown in Memo1, governs Button2 and Button3
+  // The fields as shown: Back asks only when they changed since.
+  ShownFields m_shown;
 };
 
 }  // namespace dk

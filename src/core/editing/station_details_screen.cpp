@@ -132,6 +132,20 @@ void StationDetailsScreen::Load() {
   else
     m_reports.Collect(m_ctx, m_stationId);
   EnableReports(!m_isNew);
+  m_shown.Remember(ShownNow());
+}
+
+// What the operator can change here; Last Heard belongs to the reception reports.
+ShownFields::Values StationDetailsScreen::ShownNow() const {
+  ShownFields::Values v;
+  v << fFreq << fFT << CheckBox1 << fDaytimePower << fDPT << fNighttimePower << fNPT;
+  for (const TextField& f : kTextFields) v << this->*f.field;
+  // The network by its identifier: a network renamed in the Networks Manager is no change here.
+  v << (ComboBox1.itemIndex >= 0 ? std::to_string(m_networkChoice.IdOfItem(ComboBox1.itemIndex))
+                                 : "typed " + ComboBox1.text);
+  v << fLatDeg << fLatHem << fLatMin << fLatSec << fLatDec;
+  v << fLongDeg << fLongHem << fLongMin << fLongSec << fLongDec << fOnAirDate;
+  return v;
 }
 
 void StationDetailsScreen::LoadFields(const StationRec& rec) {
@@ -422,6 +436,7 @@ void StationDetailsScreen::ShowStored(const StationRec& rec) {
   fOnAirDate.text = rec.firstHeard;
   fLastHeard.text = rec.lastReceived;
   m_onAirAtLoad = rec.firstHeard;
+  m_shown.Remember(ShownNow());
 }
 
 // ---- closing, reset and reports -------------------------------------------------------------
@@ -430,6 +445,7 @@ void StationDetailsScreen::Back() {
   m_ctx.Log().Debug("Back");
   if (m_isNew && !m_host.AskYesNo("New Station", "Abandon this New Station record without saving?"))
     return;
+  if (!m_isNew && !ShownFields::MayDrop(m_host, m_shown.ChangedFrom(ShownNow()))) return;
   m_reports.Clear();
   m_networkReload = true;
   closeRequested = true;

@@ -20,6 +20,7 @@
 #include "editing/station_report_list.h"
 #include "foundation/control_states.h"
 #include "foundation/host.h"
+#include "foundation/shown_fields.h"
 #include "reference/networks_manager_screen.h"
 #include "session/context.h"
 #include "storage/records.h"
@@ -63,7 +64,8 @@ class StationDetailsScreen : public StationEditor {
   // "Save": checks the fields again, refuses a duplicate, writes the station. The screen stays
   // open. A store refusal is told to the operator and changes nothing.
   void Save();
-  // "Back": asks before abandoning a new station; otherwise requests closing.
+  // "Back": asks before abandoning a new station, and before dropping what was typed into an
+  // existing one since it was loaded or saved; otherwise requests closing.
   void Back();
   // "R": the fields again as the edit buffer holds them (the last load or save).
   void Reset();
@@ -159,6 +161,7 @@ class StationDetailsScreen : public StationEditor {
   void AfterFirstSave(const StationRec& rec);
   void ShowStored(const StationRec& rec);
   CoordinateControls Controls(Axis axis);
+  ShownFields::Values ShownNow() const;
   void AfterCoordinateExit();
   void NoteDecimalsShown();
 
@@ -181,6 +184,8 @@ class StationDetailsScreen : public StationEditor {
   NetworkChoice m_networkChoice;  // the networks behind ComboBox1's items
   StationReportList m_reports;
   ErrorList m_errors;  // shown in Memo1, governs Button2
+  // The fields as loaded or last saved: Back asks only when they changed since.
+  ShownFields m_shown;
 };
 
 }  // namespace dk

@@ -78,6 +78,13 @@ void BandDetailsScreen::Show() {
   cbHighFreqType.Select(UnitItem(m_buffer.highFreqType));
   m_snapshot = m_buffer;
   closeRequested = false;
+  m_shown.Remember(ShownNow());
+}
+
+ShownFields::Values BandDetailsScreen::ShownNow() const {
+  ShownFields::Values v;
+  v << fName << fComments << fLowFreqVal << cbLowFreqType << fHighFreqVal << cbHighFreqType;
+  return v;
 }
 
 bool BandDetailsScreen::NameTaken(const std::string& name) const {
@@ -214,6 +221,7 @@ void BandDetailsScreen::Save() {
 
 void BandDetailsScreen::Back() {
   m_ctx.Log().Debug("Back");
+  if (!ShownFields::MayDrop(m_host, m_shown.ChangedFrom(ShownNow()))) return;
   closeRequested = true;
 }
 

@@ -2,7 +2,7 @@
 // Logic of the Frequency Band Details window (BandDetailsView): the name, comments and the two
 // cut-off edges of one radio band with their unit boxes, the checks with the error list that
 // governs "Save", saving through the band store with each edge also in hertz, "R" and Back (which
-// never asks). The window itself is a humble view in the gui layer.
+// asks before dropping typed changes). The window itself is a humble view in the gui layer.
 
 #include <string>
 #include <string_view>
@@ -10,6 +10,7 @@
 #include "editing/error_list.h"
 #include "foundation/control_states.h"
 #include "foundation/host.h"
+#include "foundation/shown_fields.h"
 #include "session/context.h"
 #include "storage/records.h"
 
@@ -53,7 +54,8 @@ class BandDetailsScreen {
   // of both values) writes the band with its edges in hertz and requests closing. A store
   // refusal keeps the window open with what was typed.
   void Save();
-  // "Back": requests closing without asking; nothing is stored.
+  // "Back": requests closing; nothing is stored. Asks first when a field was changed since the
+  // screen was shown.
   void Back();
   // "R": the fields again as they were when the screen was shown, with an empty error list.
   void Reset();
@@ -93,6 +95,7 @@ class BandDetailsScreen {
   // above the high one. Leaving a field judges only a high edge above 0 Hz (one not entered yet
   // is no complaint until Save); Save judges every pair of accepted edges.
   void CheckEdgeOrder(bool atSave);
+  ShownFields::Values ShownNow() const;
   void StoreEdge(const EditState& value, const ComboState& unit, double& val, uint8_t& type,
                  int64_t& hz) const;
 
@@ -102,7 +105,8 @@ class BandDetailsScreen {
   RadioBandRec m_snapshot;
   EdgeState m_low;
   EdgeState m_high;
-  ErrorList m_errors;  // shown in mErrors, governs btnSave
+  ErrorList m_errors;   // shown in mErrors, governs btnSave
+  ShownFields m_shown;  // the fields as shown: Back asks only when they changed since
 };
 
 }  // namespace dk

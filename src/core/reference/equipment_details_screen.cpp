@@ -35,6 +35,13 @@ void EquipmentDetailsScreen::Activate() {
   fType.Select(EquipTypePosition(m_buffer.equipType));
   m_errors.Clear();
   lErrorMsg.caption.clear();
+  m_shown.Remember(ShownNow());
+}
+
+ShownFields::Values EquipmentDetailsScreen::ShownNow() const {
+  ShownFields::Values v;
+  v << fName << fMake << fModel << fType;
+  return v;
 }
 
 void EquipmentDetailsScreen::Post(std::string_view message) {
@@ -108,6 +115,9 @@ void EquipmentDetailsScreen::SaveItem() {
   closeRequested = true;
 }
 
-void EquipmentDetailsScreen::Back() { closeRequested = true; }
+void EquipmentDetailsScreen::Back() {
+  if (!ShownFields::MayDrop(m_host, m_shown.ChangedFrom(ShownNow()))) return;
+  closeRequested = true;
+}
 
 }  // namespace dk

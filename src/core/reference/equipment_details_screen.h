@@ -10,6 +10,7 @@
 #include "editing/error_list.h"
 #include "foundation/control_states.h"
 #include "foundation/host.h"
+#include "foundation/shown_fields.h"
 #include "session/context.h"
 #include "storage/records.h"
 
@@ -39,7 +40,8 @@ class EquipmentDetailsScreen {
   void OnNameExit();
   // "Save": checks the name; with no message standing writes the item and requests closing.
   void Save();
-  // "Back": closes without asking.
+  // "Back": closes without storing; asks first when a field was changed since the screen was
+  // shown.
   void Back();
 
   // The item buffer: after a successful Save it holds the stored item with its identifier.
@@ -67,12 +69,14 @@ class EquipmentDetailsScreen {
   void Post(std::string_view message);
   void Withdraw(std::string_view message);
   void SaveItem();
+  ShownFields::Values ShownNow() const;
 
   Context& m_ctx;
   Host& m_host;
   EquipmentRec m_buffer;
   bool m_saved = false;
-  ErrorList m_errors;  // shown in lErrorMsg, governs Button2
+  ErrorList m_errors;   // shown in lErrorMsg, governs Button2
+  ShownFields m_shown;  // the fields as shown: Back asks only when they changed since
 };
 
 }  // namespace dk

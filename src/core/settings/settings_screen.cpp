@@ -101,6 +101,16 @@ void SettingsScreen::Activate() {
   for (ScreenId manager : {ScreenId::kLocationsManager, ScreenId::kEquipSetsManager,
                            ScreenId::kNetworksManager, ScreenId::kBandsManager})
     SetCountLine(manager);
+  m_shown.Remember(ShownNow());
+}
+
+// What Save would store: a picker counts with its date alone, as Save keeps it.
+ShownFields::Values SettingsScreen::ShownNow() const {
+  ShownFields::Values v;
+  for (const auto& f : kTextFields) v << this->*f.field;
+  v << fAPRR;
+  for (const auto& p : kPickers) v << DateTextOfPickerValue((this->*p.picker).value);
+  return v;
 }
 
 LabelState& SettingsScreen::CountLine(ScreenId manager) {
@@ -144,6 +154,8 @@ void SettingsScreen::Save() {
   CutOperatorTexts(op);
   op.autoPostRR = fAPRR.checked;
   for (const auto& p : kPickers) op.*p.value = DateTextOfPickerValue((this->*p.picker).value);
+  // The record holds the edits now, also when the file cannot be written.
+  m_shown.Remember(ShownNow());
   // The record is written before the message, so that the message never claims a save that
   // did not happen.
   if (SaveOperatorSettings(m_ctx.DataDir(), op, m_ctx.Log()) != kOperatorOk) {
@@ -162,6 +174,7 @@ void SettingsScreen::Reset() {
 
 void SettingsScreen::Back() {
   m_ctx.Log().Debug("Back");
+  if (!ShownFields::MayDrop(m_host, m_shown.ChangedFrom(ShownNow()))) return;
   closeRequested = true;
 }
 

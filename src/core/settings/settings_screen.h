@@ -12,6 +12,7 @@
 #include "foundation/clock.h"
 #include "foundation/control_states.h"
 #include "foundation/host.h"
+#include "foundation/shown_fields.h"
 #include "session/context.h"
 #include "settings/custom_colour_screen.h"
 
@@ -52,7 +53,8 @@ class SettingsScreen {
   void Save();
   // "R": the fields again from the operator settings; unsaved edits are dropped.
   void Reset();
-  // "Back" and closing the window: unsaved edits are dropped without a question.
+  // "Back" and closing the window: asks before dropping edits made since the window was shown or
+  // last saved; without edits closes at once.
   void Back();
 
   // The manager buttons: each shows its manager and then refreshes its own count line.
@@ -103,10 +105,12 @@ class SettingsScreen {
   void SetCountLine(ScreenId manager);
   void OpenManager(const char* debugLine, ScreenId manager);
   void LoadPicker(DateTimePickerState& picker, const std::string& stored, const char* name);
+  ShownFields::Values ShownNow() const;
 
   Context& m_ctx;
   Host& m_host;
   CustomColourScreen& m_colours;
+  ShownFields m_shown;  // the fields as shown or saved: Back asks only when they changed since
 };
 
 }  // namespace dk

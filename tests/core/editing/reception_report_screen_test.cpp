@@ -383,9 +383,11 @@ TEST_F(ReceptionReportTest, TheReportQuotaStopsAddAndSaveAndNew) {
     s.SaveAndNew();
     EXPECT_FALSE(s.closeRequested);
     EXPECT_FALSE(s.AnotherReport());
-    s.Back();
+    s.Back();  // the typed "Poor" is dropped only after the question
   });
+  host.yesNoAnswers.push_back(true);
   EditFirstReport();
+  EXPECT_EQ(host.questions.back().text, "Abandon changes?");
   EXPECT_EQ(host.quotaNotices.back(), "Reception Report records at maximum (2).");
   EXPECT_EQ(host.shown.size(), 2u);
   EXPECT_EQ(db().Reports().RecordCount(), 2);
@@ -460,6 +462,7 @@ TEST_F(ReceptionReportTest, MessagesKeepTheReportFromBeingSavedAndBackSavesNothi
     EXPECT_FALSE(s.AnotherReport());
     s.Back();
   });
+  host.yesNoAnswers.push_back(true);
   station->AddReport();
   EXPECT_EQ(host.shown.size(), 1u);
   EXPECT_EQ(db().Reports().RecordCount(), 0);

@@ -486,7 +486,7 @@ TEST_F(BandsScreensTest, ABandWhoseEdgesWereNeverEnteredIsStoredWithZeroEdges) {
   EXPECT_EQ(details->Snapshot(), stored);
 }
 
-TEST_F(BandsScreensTest, BackNeverAsksAndRPutsTheFieldsBack) {
+TEST_F(BandsScreensTest, RPutsTheFieldsBackAndBackAsksOnlyAfterChanges) {
   const RadioBandRec band = Stored<RadioBandRec>(AddBand("Medium Wave", 530, kKHz, 1.7, kMHz));
   details->Load(band, BandDetailsScreen::kEditCaption);
   EXPECT_EQ(details->fHighFreqVal.text, "1.7");
@@ -500,10 +500,21 @@ TEST_F(BandsScreensTest, BackNeverAsksAndRPutsTheFieldsBack) {
   EXPECT_EQ(details->cbHighFreqType.itemIndex, kMHz);
   EXPECT_EQ(details->ErrorCount(), 0);
   EXPECT_TRUE(details->btnSave.enabled);
-  details->fName.text = "Changed";
-  details->Back();
+  details->Back();  // "R" left nothing changed
   EXPECT_TRUE(details->closeRequested);
   EXPECT_THAT(host.questions, IsEmpty());
+
+  details->Load(band, BandDetailsScreen::kEditCaption);
+  details->fName.text = "Changed";
+  host.yesNoAnswers = {false, true};
+  details->Back();
+  EXPECT_FALSE(details->closeRequested);
+  EXPECT_EQ(details->fName.text, "Changed");
+  details->Back();
+  EXPECT_TRUE(details->closeRequested);
+  ASSERT_EQ(host.questions.size(), 2u);
+  EXPECT_EQ(host.questions[0].caption, "Abandon Changes?");
+  EXPECT_EQ(host.questions[0].text, "Abandon changes?");
   EXPECT_EQ(Stored<RadioBandRec>(band.bandId), band);
   EXPECT_THAT(DebugLog(), HasSubstr("DEBUG: Reset"));
   EXPECT_THAT(DebugLog(), HasSubstr("DEBUG: Back"));

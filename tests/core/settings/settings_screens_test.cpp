@@ -184,7 +184,8 @@ TEST_F(SettingsScreensTest, AnEmptyOrUnreadableDateLeavesThePickerAndSaveStoresI
   EXPECT_EQ(op().firstLogDate, "2026-12-15");
 }
 
-TEST_F(SettingsScreensTest, ResetAndBackDropUnsavedEditsWithoutAQuestion) {
+// "R" drops edits at once; Back asks before dropping them, and closes at once without edits.
+TEST_F(SettingsScreensTest, ResetDropsEditsAndBackAsksBeforeDroppingThem) {
   op().lastName = "Lee";
   settings->Activate();
   settings->fLastName.text = "Changed";
@@ -192,10 +193,38 @@ TEST_F(SettingsScreensTest, ResetAndBackDropUnsavedEditsWithoutAQuestion) {
   settings->Reset();
   EXPECT_EQ(settings->fLastName.text, "Lee");
   EXPECT_FALSE(settings->fAPRR.checked);
-  settings->fLastName.text = "Changed again";
   settings->Back();
   EXPECT_TRUE(settings->closeRequested);
-  EXPECT_EQ(op().lastName, "Lee");
+  EXPECT_THAT(host.questions, IsEmpty());
+
+  // A picker's time of day is not stored, so moving only the time is no edit.
+  settings->Activate();
+  settings->fFLD.value.hour = 14;
+  settings->Back();
+  EXPECT_TRUE(settings->closeRequested);
+  EXPECT_THAT(host.questions, IsEmpty());
+
+  for (const bool answer : {false, true}) {
+    settings->Activate();
+    settings->fLastName.text = "Changed again";
+    host.questions.clear();
+    host.yesNoAnswers.push_back(answer);
+    settings->Back();
+    ASSERT_EQ(host.questions.size(), 1u);
+    EXPECT_EQ(host.questions[0].caption, "Abandon Changes?");
+    EXPECT_EQ(host.questions[0].text, "Abandon changes?");
+    EXPECT_EQ(settings->closeRequested, answer);
+    EXPECT_EQ(settings->fLastName.text, "Changed again");
+    EXPECT_EQ(op().lastName, "Lee");
+  }
+
+  // After a Save the saved values are no change.
+  settings->Activate();
+  settings->fLastName.text = "Leigh";
+  settings->Save();
+  host.questions.clear();
+  settings->Back();
+  EXPECT_TRUE(settings->closeRequested);
   EXPECT_THAT(host.questions, IsEmpty());
   EXPECT_THAT(DebugLog(), HasSubstr("DEBUG: Reset"));
   EXPECT_THAT(DebugLog(), HasSubstr("DEBUG: Back"));
