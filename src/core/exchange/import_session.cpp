@@ -9,6 +9,7 @@
 
 #include "exchange/import_listing_check.h"
 #include "exchange/import_readers.h"
+#include "foundation/value_forms.h"
 #include "storage/record_keys.h"
 
 namespace dk {
@@ -356,7 +357,10 @@ bool ImportSession::CommitStn(StationRec& rec, bool unique, int32_t& count) {
   if (AlreadyStored(rec, unique)) return true;
   rec.locations.clear();
   rec.equipSets.clear();
-  if (rec.netId != 0) {
+  if (rec.netId == 0) {
+    // No link to re-establish; an empty copy is the stores' "(None)".
+    if (rec.network.empty()) rec.network = std::string(kNoneText);
+  } else {
     const auto staged = m_networksByAbbreviation.find(rec.network);
     auto& networks = m_ctx.Stores().Networks();
     const int n =
@@ -371,7 +375,7 @@ bool ImportSession::CommitStn(StationRec& rec, bool unique, int32_t& count) {
       rec.network = networks.At(n).abbreviation;
     } else {
       rec.netId = 0;
-      rec.network.clear();
+      rec.network = std::string(kNoneText);
       ++m_broken[Slot(ImportCategory::kStations)];
     }
   }
@@ -384,22 +388,29 @@ bool ImportSession::CommitStn(StationRec& rec, bool unique, int32_t& count) {
 bool ImportSession::CommitRR(ReceptionReportRec& rec, bool unique, int32_t& count) {
   if (AlreadyStored(rec, unique)) return true;
   int32_t& broken = m_broken[Slot(ImportCategory::kReceptionReports)];
-  if (rec.equipSetId != 0 || !rec.equipSet.empty()) {
-    rec.equipSetId = FindEquipSet(rec.equipSet, &rec.equipSet);
-    if (rec.equipSetId == 0) ++broken;
-  }
-  if (rec.locId != 0 || !rec.location.empty()) {
-    rec.locId = FindLocation(rec.location, &rec.location);
-    if (rec.locId == 0) ++broken;
-  }
+  RelinkPlace<EquipSetRec>(rec.equipSetId, rec.equipSet, broken);
+  RelinkPlace<LocationRec>(rec.locId, rec.location, broken);
   const size_t dash = rec.station.find('-');
   if (dash == std::string::npos) return true;
   double frequency = 0;
   const bool number =
       ImportReal(rec.station.substr(0, dash), frequency) && std::fabs(frequency) < 1e15;
   const std::string callSign = rec.station.substr(dash + 1);
-  int32_t stationId =
-      number ? FindStation(Digits16(static_cast<int64_t>(frequency)), callSign, &rec.station) : 0;
+  int32_t stationId = 0;
+  if (number) {
+    const std::string frequency16 = Digits16(static_cast<int64_t>(frequency));
+    // Two stations may share a catalogue key (one frequency, no call sign): the one the file's
+    // identifier names is the report's when its key is the label's.
+    const StationRec* named = StationOfFileId(rec.stationId, unique);
+    const std::string key = named != nullptr ? CatalogueKey(*named) : std::string();
+    if (named != nullptr &&
+        (key == frequency16 + "A" + callSign || key == frequency16 + "Z" + callSign)) {
+      stationId = named->stationId;
+      rec.station = StationLabel(*named);
+    } else {
+      stationId = FindStation(frequency16, callSign, &rec.station);
+    }
+  }
   // Reports written by a cross-post carry the station's frequency in its own unit
   // ("1010.5-CFRB"); the station they were written for is found by its identifier and call sign.
   if (stationId == 0) stationId = FindStationById(rec.stationId, callSign, unique);
@@ -416,14 +427,8 @@ bool ImportSession::CommitRR(ReceptionReportRec& rec, bool unique, int32_t& coun
 bool ImportSession::CommitLE(LogEntryRec& rec, bool unique, int32_t& count) {
   if (AlreadyStored(rec, unique)) return true;
   int32_t& broken = m_broken[Slot(ImportCategory::kLogEntries)];
-  if (rec.equipSetId != 0 || !rec.equipSet.empty()) {
-    rec.equipSetId = FindEquipSet(rec.equipSet, &rec.equipSet);
-    if (rec.equipSetId == 0) ++broken;
-  }
-  if (rec.locId != 0 || !rec.location.empty()) {
-    rec.locId = FindLocation(rec.location, &rec.location);
-    if (rec.locId == 0) ++broken;
-  }
+  RelinkPlace<EquipSetRec>(rec.equipSetId, rec.equipSet, broken);
+  RelinkPlace<LocationRec>(rec.locId, rec.location, broken);
   return StageRecord(ImportCategory::kLogEntries, rec, count);
 }
 

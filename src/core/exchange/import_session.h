@@ -137,6 +137,14 @@ class ImportSession {
   // The station a report names by its identifier in the file (a staged station's old identifier,
   // or in unique mode a stored station's identifier) when its call sign is callSign; 0 if none.
   int32_t FindStationById(int32_t fileId, const std::string& callSign, bool unique);
+  // The staged or stored station that the file's identifier names (as FindStationById), null
+  // when there is none.
+  const StationRec* StationOfFileId(int32_t fileId, bool unique);
+  // A report's or log entry's location or equipment set copy relinked by name: link 0 with an
+  // empty text or "(None)" is no link and stays "(None)"; a name found nowhere is a broken link
+  // (counted) and becomes "(None)" too.
+  template <class Rec>
+  void RelinkPlace(int32_t& link, std::string& name, int32_t& broken);
   // Adds the report's location and equipment set to its station; a failure sentence or empty.
   std::string AddStationLinks(const ReceptionReportRec& report);
   void ClearLookups(ImportCategory category);

@@ -2,8 +2,10 @@
 // among the staged records first and the stored ones after.
 
 #include <string>
+#include <type_traits>
 
 #include "exchange/import_session.h"
+#include "foundation/value_forms.h"
 #include "storage/record_keys.h"
 
 namespace dk {
@@ -60,20 +62,40 @@ int32_t ImportSession::FindStation(const std::string& frequency16, const std::st
   return 0;
 }
 
-int32_t ImportSession::FindStationById(int32_t fileId, const std::string& callSign, bool unique) {
-  if (fileId <= 0) return 0;
+const StationRec* ImportSession::StationOfFileId(int32_t fileId, bool unique) {
+  if (fileId <= 0) return nullptr;
   auto& stations = m_ctx.Stores().Stations();
   if (IsStaged(ImportCategory::kStations)) {
     const int n = m_ctx.Index().Idx_Find_Int(stations.OldIdIndex(), fileId);
-    if (n > 0) {
-      const StationRec& staged = stations.File(Instance::kStaging).Entry(n);
-      if (staged.callSign == callSign) return staged.stationId;
-    }
+    if (n > 0) return &stations.File(Instance::kStaging).Entry(n);
   }
   // Only in unique mode do the file's identifiers name the stored stations.
   const int n = unique ? stations.Find(fileId) : 0;
-  return n > 0 && stations.At(n).callSign == callSign ? stations.At(n).stationId : 0;
+  return n > 0 ? &stations.At(n) : nullptr;
 }
+
+int32_t ImportSession::FindStationById(int32_t fileId, const std::string& callSign, bool unique) {
+  const StationRec* station = StationOfFileId(fileId, unique);
+  return station != nullptr && station->callSign == callSign ? station->stationId : 0;
+}
+
+template <class Rec>
+void ImportSession::RelinkPlace(int32_t& link, std::string& name, int32_t& broken) {
+  if (link == 0 && (name.empty() || name == kNoneText)) {
+    name = std::string(kNoneText);
+    return;
+  }
+  if constexpr (std::is_same_v<Rec, LocationRec>)
+    link = FindLocation(name, &name);
+  else
+    link = FindEquipSet(name, &name);
+  if (link != 0) return;
+  name = std::string(kNoneText);
+  ++broken;
+}
+
+template void ImportSession::RelinkPlace<LocationRec>(int32_t&, std::string&, int32_t&);
+template void ImportSession::RelinkPlace<EquipSetRec>(int32_t&, std::string&, int32_t&);
 
 void ImportSession::ClearLookups(ImportCategory category) {
   switch (category) {

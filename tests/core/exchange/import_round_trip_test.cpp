@@ -160,6 +160,7 @@ class ImportRoundTripTest : public test::StoreFixture, public ::testing::WithPar
     s.nighttimePower = night;
     s.nighttimePowerType = nightUnit;
     s.nighttimePowerMw = ToBaseUnits(night, nightUnit);
+    s.network = "(None)";  // what the screens store for a station without a network
     return s;
   }
   void Store(StationRec& s) { EXPECT_GT(db().Save(Instance::kMain, s), 0); }
@@ -171,9 +172,9 @@ class ImportRoundTripTest : public test::StoreFixture, public ::testing::WithPar
     r.stationId = station.stationId;
     r.station = label.empty() ? StationLabel(station) : label;
     r.locId = locId;
-    r.location = locId ? Stored<LocationRec>(locId).name : "";
+    r.location = locId ? Stored<LocationRec>(locId).name : "(None)";
     r.equipSetId = setId;
-    r.equipSet = setId ? Stored<EquipSetRec>(setId).name : "";
+    r.equipSet = setId ? Stored<EquipSetRec>(setId).name : "(None)";
     r.date = std::move(date);
     r.signalQuality = std::move(quality);
     r.activityReport = std::move(activity);
@@ -200,9 +201,9 @@ class ImportRoundTripTest : public test::StoreFixture, public ::testing::WithPar
     e.city = std::move(city);
     e.observations = std::move(observations);
     e.locId = locId;
-    e.location = locId ? Stored<LocationRec>(locId).name : "";
+    e.location = locId ? Stored<LocationRec>(locId).name : "(None)";
     e.equipSetId = setId;
-    e.equipSet = setId ? Stored<EquipSetRec>(setId).name : "";
+    e.equipSet = setId ? Stored<EquipSetRec>(setId).name : "(None)";
     e.flag = std::move(flag);
     e.posted = posted;
     EXPECT_GT(db().Save(Instance::kMain, e), 0);

@@ -161,8 +161,10 @@ TEST_F(ImportSessionTest, StationsTakeTheirNetworkByAbbreviation) {
   } cases[] = {
       {"RN", 7, net.netId, "RN"},
       {"SN", 99, stored, "SN"},
-      {"XX", 3, 0, ""},
-      {"RN", 0, 0, "RN"},  // no link to re-establish
+      {"XX", 3, 0, "(None)"},  // broken: the stores' "no link"
+      {"RN", 0, 0, "RN"},      // no link to re-establish
+      {"", 0, 0, "(None)"},    // a condensed listing leaves an unlinked copy out
+      {"(None)", 0, 0, "(None)"},
   };
   int32_t stations = 0;
   int64_t hz = 530000;
@@ -256,6 +258,44 @@ TEST_F(ImportSessionTest, CrossPostedReportsFindTheirStationByIdentifierAndCallS
       EXPECT_EQ(r.stationId, c.want);
       EXPECT_EQ(r.station, c.label);
     }
+  }
+}
+
+// Two stations on one frequency without call signs share a catalogue key; each report goes to
+// the one its file identifier names, as long as that one carries the report's key.
+TEST_F(ImportSessionTest, ReportsOfStationsSharingAKeyFollowTheFileIdentifier) {
+  const int32_t storedTwin = AddStation(6005000, "");
+  session->OpenStaging(ImportCategory::kStations);
+  session->OpenStaging(ImportCategory::kReceptionReports);
+  int32_t stations = 0;
+  StationRec first = MakeStation(1010000, "");
+  first.oldId = 5;
+  StationRec second = MakeStation(1010000, "");
+  second.oldId = 6;
+  ASSERT_TRUE(session->CommitStn(first, false, stations));
+  ASSERT_TRUE(session->CommitStn(second, false, stations));
+  ASSERT_NE(first.stationId, second.stationId);
+  const struct {
+    const char* label;
+    int32_t fileId;
+    bool unique;
+    int32_t want;
+  } cases[] = {
+      {"0000000001010000-", 6, false, second.stationId},
+      {"0000000001010000-", 5, false, first.stationId},
+      {"0000000001010000-", 77, false, first.stationId},  // names none: the first, as before
+      {"0000000006005000-", 5, false, storedTwin},         // names one of another key
+      {"0000000006005000-", storedTwin, true, storedTwin},
+  };
+  int32_t oldId = 100;
+  for (const auto& c : cases) {
+    ReceptionReportRec r;
+    r.oldId = ++oldId;
+    r.station = c.label;
+    r.stationId = c.fileId;
+    int32_t count = 0;
+    ASSERT_TRUE(session->CommitRR(r, c.unique, count));
+    EXPECT_EQ(r.stationId, c.want) << c.label << " " << c.fileId;
   }
 }
 
