@@ -5,7 +5,9 @@
 // activation at all (a desktop without a window manager sends none).
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -33,6 +35,10 @@
 #include "reference/networks_manager_view.h"
 #include "session/context.h"
 #include "session/lifecycle.h"
+#include "settings/country_colours_screen.h"
+#include "settings/custom_colour_screen.h"
+#include "settings/settings_screen.h"
+#include "settings/settings_view.h"
 
 namespace {
 
@@ -61,7 +67,10 @@ struct Program {
         equipSetDetails(*ctx, host, equipment),
         equipSets(*ctx, host, equipSetDetails),
         bandDetails(*ctx, host),
-        bands(*ctx, host, bandDetails) {
+        bands(*ctx, host, bandDetails),
+        countryColour(*ctx, host),
+        colours(*ctx, host, countryColour),
+        settings(*ctx, host, colours) {
     main.SetSettingsScreen([] {});
     main.SetLogScreen([] {});
     main.SetStatsScreen([] {});
@@ -132,6 +141,9 @@ struct Program {
   dk::EquipSetsManagerScreen equipSets;
   dk::BandDetailsScreen bandDetails;
   dk::BandsManagerScreen bands;
+  dk::CountryColoursScreen countryColour;
+  dk::CustomColourScreen colours;
+  dk::SettingsScreen settings;
   std::unique_ptr<dk::MainWindow> form;
   std::vector<std::unique_ptr<dk::ScreenView>> views;
 };
@@ -282,6 +294,31 @@ class KeyboardTest : public QObject {
       Press(Qt::Key_Escape);  // Back
       QVERIFY2(!view->isVisible(), form);
     }
+  }
+
+  // Return in a typed field is that field's (its check runs) and saves nothing; from a choice
+  // such as a check box it presses the screen's default button, Save.
+  void returnInAFieldStaysThereAndFromAChoiceItSaves() {
+    Program p;
+    QVERIFY(p.started);
+    p.settings.Activate();
+    auto* view = new dk::SettingsView(p.settings);
+    p.views.emplace_back(view);
+    view->LoadFromLogic();
+    QVERIFY(Program::ShowActive(*view));
+    auto* first = view->findChild<QLineEdit*>("fFirstName");
+    first->setFocus();
+    QTest::keyClicks(first, "Ann");
+    Press(Qt::Key_Return);
+    QCOMPARE(FocusName(), QString("fFirstName"));
+    QVERIFY(p.host.informations.empty());
+    QCOMPARE(p.ctx->Operator().firstName, std::string());
+    view->findChild<QCheckBox*>("fAPRR")->setFocus();
+    Press(Qt::Key_Return);
+    QCOMPARE(p.host.informations.size(), size_t{1});
+    QCOMPARE(QString::fromStdString(p.host.informations[0].text),
+             QString("Your settings have been saved."));
+    QCOMPARE(p.ctx->Operator().firstName, std::string("Ann"));
   }
 
   void theMainScreenIsFilledWhenShownWithoutActivation() {

@@ -143,7 +143,9 @@ QLayout* ReceptionReportView::BuildButtons() {
   row->addStretch(1);
   row->addWidget(AddButton("Button1", "Back", &Screen::Button1, &Screen::Back));
   row->addWidget(AddButton("Button3", "Save and New", &Screen::Button3, &Screen::SaveAndNew));
-  row->addWidget(AddButton("Button2", "Save", &Screen::Button2, &Screen::Save));
+  QPushButton* save = AddButton("Button2", "Save", &Screen::Button2, &Screen::Save);
+  SetDefaultButton(save);
+  row->addWidget(save);
   return row;
 }
 

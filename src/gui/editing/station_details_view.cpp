@@ -30,6 +30,7 @@ StationDetailsView::StationDetailsView(StationDetailsScreen& logic, QWidget* par
   auto* saveRow = new QHBoxLayout;
   QPushButton* save = AddButton("Button2", "Save", &Screen::Button2, &Screen::Save);
   QPushButton* back = AddButton("Button1", "Back", &Screen::Button1, &Screen::Back);
+  SetDefaultButton(save);
   QPushButton* reset = AddButton("Button7", "R", &Screen::Button7, &Screen::Reset);
   reset->setAccessibleName("Reset");
   saveRow->addWidget(reset);

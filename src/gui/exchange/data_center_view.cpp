@@ -274,7 +274,9 @@ QLayout* DataCenterView::BuildButtons() {
   row->addWidget(AddButton("Button6", "Search/Replace", &Screen::Button6, &Screen::SearchReplace));
   row->addStretch(1);
   row->addWidget(AddButton("Button1", "Back", &Screen::Button1, &Screen::Back));
-  row->addWidget(AddButton("Button2", "Submit", &Screen::Button2, &Screen::Submit));
+  QPushButton* submit = AddButton("Button2", "Submit", &Screen::Button2, &Screen::Submit);
+  SetDefaultButton(submit);
+  row->addWidget(submit);
   return row;
 }
 

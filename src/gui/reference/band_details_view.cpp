@@ -55,6 +55,7 @@ BandDetailsView::BandDetailsView(BandDetailsScreen& logic, QWidget* parent)
   reset->setAccessibleName("Reset");
   QPushButton* back = AddButton("Button2", "Back", &Screen::Button2, &Screen::Back);
   QPushButton* save = AddButton("btnSave", "Save", &Screen::btnSave, &Screen::Save);
+  SetDefaultButton(save);
   buttons->addWidget(reset);
   buttons->addStretch(1);
   buttons->addWidget(back);

@@ -128,6 +128,7 @@ QWidget* EquipSetDetailsView::BuildSetSide() {
   m_buttons[0] = AddButton("Button1", "Back", &EquipSetDetailsScreen::Back);
   m_buttons[1] = AddButton("Button2", "Save/Back", &EquipSetDetailsScreen::Save);
   buttons->addStretch(1);
+  SetDefaultButton(m_buttons[1]);
   buttons->addWidget(m_buttons[0]);
   buttons->addWidget(m_buttons[1]);
   column->addLayout(buttons);

@@ -90,6 +90,7 @@ EquipmentDetailsView::EquipmentDetailsView(EquipmentDetailsScreen& logic, QWidge
   auto* buttons = new QHBoxLayout;
   m_button1 = AddButton("Button1", "Back", &EquipmentDetailsScreen::Back);
   m_button2 = AddButton("Button2", "Save", &EquipmentDetailsScreen::Save);
+  SetDefaultButton(m_button2);
   buttons->addStretch(1);
   buttons->addWidget(m_button1);
   buttons->addWidget(m_button2);

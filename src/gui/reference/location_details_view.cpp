@@ -31,6 +31,7 @@ LocationDetailsView::LocationDetailsView(LocationDetailsScreen& logic, QWidget* 
   reset->setAccessibleName("Reset");
   QPushButton* back = AddButton("Button1", "Back", &Screen::Button1, &Screen::Back);
   QPushButton* save = AddButton("Button2", "Save/Back", &Screen::Button2, &Screen::Save);
+  SetDefaultButton(save);
   buttons->addWidget(reset);
   buttons->addStretch(1);
   buttons->addWidget(back);

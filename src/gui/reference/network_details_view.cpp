@@ -35,6 +35,7 @@ NetworkDetailsView::NetworkDetailsView(NetworkDetailsScreen& logic, QWidget* par
   m_button3->setAccessibleName("Reset");
   m_button1 = AddButton("Button1", "Back", &NetworkDetailsScreen::Back);
   m_button2 = AddButton("Button2", "Save/Back", &NetworkDetailsScreen::Save);
+  SetDefaultButton(m_button2);
   buttons->addWidget(m_button3);
   buttons->addStretch(1);
   buttons->addWidget(m_button1);

@@ -94,6 +94,7 @@ SettingsView::SettingsView(SettingsScreen& logic, QWidget* parent)
 
   auto* buttons = new QHBoxLayout;
   QPushButton* save = AddButton("Button2", "Save", &SettingsScreen::Button2, &SettingsScreen::Save);
+  SetDefaultButton(save);
   QPushButton* back = AddButton("Button1", "Back", &SettingsScreen::Button1, &SettingsScreen::Back);
   QPushButton* reset = AddButton("Button8", "R", &SettingsScreen::Button8, &SettingsScreen::Reset);
   reset->setAccessibleName("Reset");
