@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QSettings>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -36,6 +37,10 @@ bool Start(dk::Context& ctx, dk::StartupReport& report) {
 
 int RunWindows(dk::Context& ctx, int argc, char** argv) {
   QApplication app(argc, argv);
+  // Window sizes and column widths are kept in an ini file of the operator's, not in Data.
+  QCoreApplication::setOrganizationName("Dialkeeper");
+  QCoreApplication::setApplicationName("Dialkeeper");
+  QSettings::setDefaultFormat(QSettings::IniFormat);
   dk::StartupReport report;
   if (!Start(ctx, report)) {
     QMessageBox::critical(nullptr, "Dialkeeper", QString::fromStdString(report.problems.front()));

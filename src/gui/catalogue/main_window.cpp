@@ -11,6 +11,7 @@
 
 #include "catalogue/main_screen.h"
 #include "foundation/grid_keys.h"
+#include "foundation/grid_columns.h"
 #include "foundation/view_support.h"
 
 namespace dk {
@@ -98,7 +99,6 @@ QWidget* MainWindow::MakeGrid(QWidget* parent) {
   m_grid->setWordWrap(false);
   m_grid->verticalHeader()->setVisible(false);
   m_grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-  m_grid->horizontalHeader()->setStretchLastSection(true);
   QStringList titles;
   for (const std::string& title : m_logic.StringGrid1.headers) titles << L1(title);
   m_grid->setHorizontalHeaderLabels(titles);
@@ -302,6 +302,7 @@ void MainWindow::LoadGrid() {
       }
     }
   }
+  FitColumns(m_grid);
   m_grid->viewport()->update();
   LoadGridSelection();
 }

@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "foundation/grid_keys.h"
+#include "foundation/grid_columns.h"
 #include "foundation/view_support.h"
 
 namespace dk {
@@ -188,6 +189,7 @@ void LogManagerView::LoadGrid() {
       }
     }
   }
+  FitColumns(m_grid);
   m_grid->viewport()->update();
   const int selected = grid.selectedRow;
   if (selected >= 1 && selected <= rows) {

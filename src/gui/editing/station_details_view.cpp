@@ -8,6 +8,7 @@
 #include <QValidator>
 #include <utility>
 
+#include "foundation/grid_columns.h"
 #include "foundation/view_support.h"
 
 namespace dk {
@@ -198,7 +199,7 @@ QWidget* StationDetailsView::BuildReports() {
   m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
   m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
   m_grid->verticalHeader()->setVisible(false);
-  m_grid->horizontalHeader()->setStretchLastSection(true);
+  m_grid->setWordWrap(false);
   connect(m_grid, &QTableWidget::cellDoubleClicked, this,
           [this] { Run([this] { m_logic.OnGridDoubleClick(); }); });
   layout->addWidget(BuddyCaption("Reception Reports Manager", m_grid, box));
@@ -251,6 +252,7 @@ void StationDetailsView::SyncGrid() {
     m_grid->setCurrentCell(grid.selectedRow - 1, 0);
   else
     m_grid->clearSelection();
+  FitColumns(m_grid);
   m_grid->setEnabled(m_logic.StringGrid1Enabled);
 }
 

@@ -7,6 +7,7 @@
 #include "editing/station_details_view.h"
 #include "exchange/data_center_view.h"
 #include "exchange/import_center_view.h"
+#include "foundation/grid_columns.h"
 #include "maintenance/maintain_dataset_view.h"
 #include "maintenance/search_replace_view.h"
 #include "reference/band_details_view.h"
@@ -105,7 +106,12 @@ void AppWindows::MakeViews() {
       {ScreenId::kBandsManager, new BandsManagerView(m_bands, parent)},
       {ScreenId::kBandDetails, new BandDetailsView(m_bandDetails, parent)},
   };
-  for (const auto& [id, view] : views) m_host.Register(id, view);
+  // Each window opens where and as large as the operator left it last time.
+  RememberGeometry(m_mainWindow.get());
+  for (const auto& [id, view] : views) {
+    m_host.Register(id, view);
+    RememberGeometry(view);
+  }
 }
 
 AppWindows::~AppWindows() = default;

@@ -3,6 +3,8 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 
+#include "foundation/grid_columns.h"
+
 namespace dk {
 
 QString L1(const std::string& text) {
@@ -147,7 +149,7 @@ QTableWidget* MakeRecordGrid(QWidget* parent, const char* name,
   grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
   grid->setWordWrap(false);
   grid->verticalHeader()->setVisible(false);
-  grid->horizontalHeader()->setStretchLastSection(true);
+  FitColumns(grid);
   return grid;
 }
 
@@ -175,6 +177,7 @@ void FillGrid(QTableWidget* grid, const GridState& state, const CellStyle& style
     grid->setCurrentCell(state.selectedRow - 1, 0);
   else
     grid->clearSelection();
+  FitColumns(grid);
 }
 
 void CopySelectedRow(const QTableWidget* grid, GridState& state) {

@@ -65,8 +65,8 @@ QPlainTextEdit* MakeErrorMemo(QWidget* parent, const char* name);
 void ShowErrors(QPlainTextEdit* memo, const std::string& text);
 
 // A read-only grid named name with a column for each header: whole rows are selected, one at a
-// time, texts stay on one line, there are no row numbers and the last column takes the spare
-// width.
+// time, texts stay on one line, there are no row numbers, and the columns fit their texts with
+// the name column taking the spare width (FitColumns).
 QTableWidget* MakeRecordGrid(QWidget* parent, const char* name,
                              const std::vector<std::string>& headers);
 // A right click in the grid opens popup there.
@@ -74,7 +74,8 @@ void AttachPopup(QTableWidget* grid, QMenu* popup);
 // Dresses one cell after its text is set; row counts as the logic does (1 is the first row).
 using CellStyle = std::function<void(QTableWidgetItem* item, int row, int column)>;
 // The logic's rows as the grid's (a missing cell shows empty) and its selected row as the
-// current one, with the grid's signals held back: showing the logic's choice is no choice.
+// current one, with the grid's signals held back: showing the logic's choice is no choice. The
+// columns are fitted to the new rows.
 void FillGrid(QTableWidget* grid, const GridState& state, const CellStyle& style = {});
 // The grid's current row into the logic; with no row current the logic keeps the one it had.
 void CopySelectedRow(const QTableWidget* grid, GridState& state);

@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QVBoxLayout>
 
+#include "foundation/grid_columns.h"
 #include "foundation/view_support.h"
 
 namespace dk {
@@ -152,7 +153,6 @@ QWidget* EquipSetDetailsView::BuildItemsSide() {
   m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
   m_grid->setWordWrap(false);
   m_grid->verticalHeader()->setVisible(false);
-  m_grid->horizontalHeader()->setStretchLastSection(true);
   m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
   m_grid->installEventFilter(this);
   connect(m_grid, &QTableWidget::cellDoubleClicked, this,
@@ -223,7 +223,7 @@ void EquipSetDetailsView::FillGrid() {
     m_grid->setCurrentCell(grid.selectedRow - 1, 0);
   else
     m_grid->clearSelection();
-  m_grid->resizeColumnsToContents();
+  FitColumns(m_grid);
   m_grid->blockSignals(false);
 }
 

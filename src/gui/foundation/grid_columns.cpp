@@ -1,0 +1,182 @@
+#include "foundation/grid_columns.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QPointer>
+#include <QScrollBar>
+#include <QSettings>
+#include <algorithm>
+#include <map>
+#include <vector>
+
+namespace dk {
+
+namespace {
+
+constexpr const char* kFitterName = "dkColumnFitter";
+constexpr int kCellPadding = 16;
+
+bool SettingsInUse() { return !QCoreApplication::organizationName().isEmpty(); }
+
+QString GridKey(const QTableWidget* grid) {
+  return "grids/" + grid->window()->objectName() + "." + grid->objectName();
+}
+
+// Keeps one grid's columns fitted, spreads its spare width and notes the widths the operator
+// drags. Lives as the grid's child.
+class ColumnFitter : public QObject {
+ public:
+  explicit ColumnFitter(QTableWidget* grid) : QObject(grid), m_grid(grid) {
+    setObjectName(kFitterName);
+    grid->horizontalHeader()->setStretchLastSection(false);
+    grid->viewport()->installEventFilter(this);
+    connect(grid->horizontalHeader(), &QHeaderView::sectionResized, this,
+            [this](int column, int, int width) { OnDragged(column, width); });
+    Load();
+  }
+
+  int nameColumn = -1;
+
+  void Fit() {
+    const int columns = m_grid->columnCount();
+    m_fitted.assign(static_cast<size_t>(columns), 0);
+    const int limit = m_grid->fontMetrics().averageCharWidth() * kMaxFittedChars;
+    const int rows = std::min(m_grid->rowCount(), kFitSampleRows);
+    for (int c = 0; c < columns; ++c) {
+      int width = m_grid->horizontalHeader()->sectionSizeHint(c);
+      for (int r = 0; r < rows; ++r) {
+        const QTableWidgetItem* item = m_grid->item(r, c);
+        if (item == nullptr || item->text().isEmpty()) continue;
+        const QVariant font = item->data(Qt::FontRole);
+        const QFontMetrics metrics(font.isValid() ? font.value<QFont>() : m_grid->font());
+        width = std::max(width, metrics.horizontalAdvance(item->text()) + kCellPadding);
+      }
+      m_fitted[static_cast<size_t>(c)] = std::min(width, limit);
+    }
+    Spread();
+  }
+
+  void Forget() {
+    m_dragged.clear();
+    if (SettingsInUse()) QSettings().remove(GridKey(m_grid));
+    Fit();
+  }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Resize && !m_fitted.empty()) Spread();
+    return false;
+  }
+
+ private:
+  int NameColumn() const {
+    if (nameColumn >= 0) return nameColumn;
+    for (int c = 0; c < m_grid->columnCount(); ++c) {
+      const QTableWidgetItem* header = m_grid->horizontalHeaderItem(c);
+      if (header != nullptr && header->text().contains("Name")) return c;
+    }
+    return m_grid->columnCount() - 1;
+  }
+
+  // Dragged widths first, fitted widths else; the name column also takes what is left over.
+  void Spread() {
+    const int columns = std::min(m_grid->columnCount(), static_cast<int>(m_fitted.size()));
+    const int name = NameColumn();
+    std::vector<int> widths(static_cast<size_t>(columns));
+    int used = 0;
+    for (int c = 0; c < columns; ++c) {
+      const auto dragged = m_dragged.find(c);
+      widths[static_cast<size_t>(c)] =
+          dragged != m_dragged.end() ? dragged->second : m_fitted[static_cast<size_t>(c)];
+      used += widths[static_cast<size_t>(c)];
+    }
+    const int spare = m_grid->viewport()->width() - used;
+    if (name >= 0 && name < columns && spare > 0 && !m_dragged.contains(name))
+      widths[static_cast<size_t>(name)] += spare;
+    m_spreading = true;
+    for (int c = 0; c < columns; ++c) m_grid->setColumnWidth(c, widths[static_cast<size_t>(c)]);
+    m_spreading = false;
+  }
+
+  // Only a width changed while a mouse button is held is the operator's: the views' own
+  // settings of widths are not.
+  void OnDragged(int column, int width) {
+    if (m_spreading || m_fitted.empty() || QGuiApplication::mouseButtons() == Qt::NoButton) return;
+    m_dragged[column] = width;
+    if (!SettingsInUse()) return;
+    QStringList saved;
+    for (const auto& [c, w] : m_dragged) saved << QString("%1:%2").arg(c).arg(w);
+    QSettings().setValue(GridKey(m_grid), saved);
+  }
+
+  void Load() {
+    if (!SettingsInUse()) return;
+    for (const QString& entry : QSettings().value(GridKey(m_grid)).toStringList()) {
+      bool columnOk = false, widthOk = false;
+      const int column = entry.section(':', 0, 0).toInt(&columnOk);
+      const int width = entry.section(':', 1, 1).toInt(&widthOk);
+      // A hand-edited or foreign entry is ignored rather than trusted.
+      if (columnOk && widthOk && column >= 0 && width > 0 && width < 10000)
+        m_dragged[column] = width;
+    }
+  }
+
+  QTableWidget* m_grid;
+  std::vector<int> m_fitted;
+  std::map<int, int> m_dragged;
+  bool m_spreading = false;
+};
+
+ColumnFitter* FitterOf(QTableWidget* grid) {
+  auto* fitter = grid->findChild<ColumnFitter*>(kFitterName, Qt::FindDirectChildrenOnly);
+  return fitter != nullptr ? fitter : new ColumnFitter(grid);
+}
+
+// Restores a window's geometry on its first showing and saves it on every hiding.
+class GeometryKeeper : public QObject {
+ public:
+  GeometryKeeper(QWidget* window, QSize defaultSize)
+      : QObject(window), m_window(window), m_default(defaultSize) {
+    window->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Show && !m_restored) {
+      m_restored = true;
+      const QByteArray saved =
+          SettingsInUse() ? QSettings().value(Key()).toByteArray() : QByteArray();
+      if (saved.isEmpty() || !m_window->restoreGeometry(saved)) {
+        if (m_default.isValid())
+          m_window->resize(m_default.expandedTo(m_window->minimumSizeHint()));
+      }
+    } else if (event->type() == QEvent::Hide && m_restored && SettingsInUse()) {
+      QSettings().setValue(Key(), m_window->saveGeometry());
+    }
+    return false;
+  }
+
+ private:
+  QString Key() const { return "windows/" + m_window->objectName(); }
+
+  QWidget* m_window;
+  QSize m_default;
+  bool m_restored = false;
+};
+
+}  // namespace
+
+void SetNameColumn(QTableWidget* grid, int column) { FitterOf(grid)->nameColumn = column; }
+
+void FitColumns(QTableWidget* grid) { FitterOf(grid)->Fit(); }
+
+void ForgetColumnWidths(QTableWidget* grid) { FitterOf(grid)->Forget(); }
+
+void RememberGeometry(QWidget* window, QSize defaultSize) {
+  new GeometryKeeper(window, defaultSize);
+}
+
+}  // namespace dk
