@@ -199,7 +199,7 @@ class EquipmentScreensTest : public QObject {
     QCOMPARE(p.ctx.Stores().EquipSets().At(1).receiverId, rx);  // nothing was saved
   }
 
-  void aLinkedItemIsRefusedAndAKeyInTheGridEdits() {
+  void aLinkedItemIsRefusedAndReturnInTheGridEdits() {
     Program p;
     QVERIFY(p.started);
     const int32_t loop = p.AddItem("Loop", 0);
@@ -219,8 +219,10 @@ class EquipmentScreensTest : public QObject {
     auto* grid = p.In<QTableWidget>(set, "StringGrid1");
     grid->setFocus();
     QTest::keyClick(grid, Qt::Key_Down);
-    QVERIFY(p.host.shown.empty());
     QTest::keyClick(grid, Qt::Key_E);
+    QTest::keyClick(grid, Qt::Key_Space);
+    QVERIFY(p.host.shown.empty());
+    QTest::keyClick(grid, Qt::Key_Return);
     QCOMPARE(p.host.shown.size(), size_t{1});
     QCOMPARE(p.item->caption, std::string("Edit Equipment"));
     QCOMPARE(p.item->fName.text, std::string("Loop"));

@@ -10,6 +10,7 @@
 
 #include "foundation/grid_columns.h"
 #include "foundation/view_support.h"
+#include "foundation/grid_keys.h"
 
 namespace dk {
 
@@ -202,6 +203,15 @@ QWidget* StationDetailsView::BuildReports() {
   m_grid->setWordWrap(false);
   connect(m_grid, &QTableWidget::cellDoubleClicked, this,
           [this] { Run([this] { m_logic.OnGridDoubleClick(); }); });
+  // The reports grid's keys do what its buttons do, while those are enabled.
+  const auto press = [this](ButtonState Screen::*state, void (Screen::*action)()) {
+    return [this, state, action] {
+      if ((m_logic.*state).enabled) Run(LogicEvent(m_logic, action));
+    };
+  };
+  GridKeys::Attach(m_grid, {press(&Screen::Button5, &Screen::EditReport),
+                            press(&Screen::Button6, &Screen::DeleteReport),
+                            press(&Screen::Button4, &Screen::AddReport)});
   layout->addWidget(BuddyCaption("Reception Reports Manager", m_grid, box));
   layout->addWidget(m_grid, 1);
   auto* buttons = new QHBoxLayout;

@@ -149,6 +149,8 @@ QTableWidget* MakeRecordGrid(QWidget* parent, const char* name,
   grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
   grid->setWordWrap(false);
   grid->verticalHeader()->setVisible(false);
+  // Tab leaves the grid for the next control; the arrows move inside it.
+  grid->setTabKeyNavigation(false);
   FitColumns(grid);
   return grid;
 }

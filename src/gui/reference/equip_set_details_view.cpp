@@ -8,6 +8,7 @@
 
 #include "foundation/grid_columns.h"
 #include "foundation/view_support.h"
+#include "foundation/grid_keys.h"
 
 namespace dk {
 
@@ -60,6 +61,9 @@ EquipSetDetailsView::EquipSetDetailsView(EquipSetDetailsScreen& logic, QWidget* 
     a->setObjectName(item.name);
     connect(a, &QAction::triggered, this, [this, action = item.action] { Run(action); });
   }
+  GridKeys::Attach(m_grid, {[this] { Run(&EquipSetDetailsScreen::EditItem); },
+                            [this] { Run(&EquipSetDetailsScreen::DeleteItem); },
+                            [this] { Run(&EquipSetDetailsScreen::NewItem); }, m_popup});
 
   // Name, then the items and their buttons (where slots are filled from), then the slots'
   // "Clr" buttons, and last the buttons that leave the window.
@@ -154,7 +158,6 @@ QWidget* EquipSetDetailsView::BuildItemsSide() {
   m_grid->setWordWrap(false);
   m_grid->verticalHeader()->setVisible(false);
   m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
-  m_grid->installEventFilter(this);
   connect(m_grid, &QTableWidget::cellDoubleClicked, this,
           [this] { Run(&EquipSetDetailsScreen::EditItem); });
   connect(m_grid, &QWidget::customContextMenuRequested, this,
@@ -256,17 +259,6 @@ void EquipSetDetailsView::ClearSlot(int slot) {
 void EquipSetDetailsView::reject() {
   if (m_busy) return;
   Run(&EquipSetDetailsScreen::Back);
-}
-
-bool EquipSetDetailsView::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == m_grid && event->type() == QEvent::KeyPress) {
-    const auto* key = static_cast<QKeyEvent*>(event);
-    if (!IsNavigationKey(key->key())) {
-      Run(&EquipSetDetailsScreen::EditItem);
-      return true;
-    }
-  }
-  return ScreenView::eventFilter(watched, event);
 }
 
 }  // namespace dk

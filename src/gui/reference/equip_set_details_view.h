@@ -29,10 +29,6 @@ class EquipSetDetailsView : public ScreenView {
   // Escape and the window's close button act as "Back".
   void reject() override;
 
- protected:
-  // Any key pressed in the items grid other than moving about in it runs item Edit.
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
  private:
   QWidget* BuildSetSide();
   QWidget* BuildItemsSide();
