@@ -1,7 +1,6 @@
 #include "foundation/view_support.h"
 
 #include <QHeaderView>
-#include <QKeyEvent>
 
 #include "foundation/grid_columns.h"
 
@@ -56,30 +55,6 @@ void CopyCombo(const QComboBox* combo, ComboState& state) {
   const int index = combo->currentIndex();
   state.text = Latin1(text);
   state.itemIndex = index >= 0 && combo->itemText(index) == text ? index : -1;
-}
-
-bool IsNavigationKey(int key) {
-  switch (key) {
-    case Qt::Key_Up:
-    case Qt::Key_Down:
-    case Qt::Key_Left:
-    case Qt::Key_Right:
-    case Qt::Key_PageUp:
-    case Qt::Key_PageDown:
-    case Qt::Key_Home:
-    case Qt::Key_End:
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-    case Qt::Key_Escape:
-    case Qt::Key_Shift:
-    case Qt::Key_Control:
-    case Qt::Key_Alt:
-    case Qt::Key_Meta:
-    case Qt::Key_AltGr:
-    case Qt::Key_CapsLock:
-    case Qt::Key_NumLock: return true;
-    default: return false;
-  }
 }
 
 QLabel* MakeTitle(QWidget* parent) {
@@ -185,11 +160,6 @@ void FillGrid(QTableWidget* grid, const GridState& state, const CellStyle& style
 void CopySelectedRow(const QTableWidget* grid, GridState& state) {
   const int row = grid->currentRow();
   if (grid->rowCount() > 0 && row >= 0) state.selectedRow = row + 1;
-}
-
-bool IsRowKeyPress(const QObject* watched, const QEvent* event, const QTableWidget* grid) {
-  return watched == grid && event->type() == QEvent::KeyPress &&
-         !IsNavigationKey(static_cast<const QKeyEvent*>(event)->key());
 }
 
 }  // namespace dk

@@ -44,12 +44,10 @@ void SetCombo(QComboBox* combo, const ComboState& state);
 // The logic's view of a box: a text that is not the current item's was typed (item -1).
 void CopyCombo(const QComboBox* combo, ComboState& state);
 
-// Keys that move about a grid rather than act on its row.
-bool IsNavigationKey(int key);
-
 // The window's title line "lTitle", bold and larger than the fields; parent owns it.
 QLabel* MakeTitle(QWidget* parent);
-// A button named name that never becomes the default: Return belongs to the fields.
+// A button named name that never takes the default over as the focus passes: Return presses it
+// only when it has the focus or is the window's default button (ScreenView).
 QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text);
 // A caption whose buddy is field, so that the field's accessible name is the caption.
 QLabel* BuddyCaption(const QString& text, QWidget* buddy, QWidget* parent);
@@ -79,8 +77,6 @@ using CellStyle = std::function<void(QTableWidgetItem* item, int row, int column
 void FillGrid(QTableWidget* grid, const GridState& state, const CellStyle& style = {});
 // The grid's current row into the logic; with no row current the logic keeps the one it had.
 void CopySelectedRow(const QTableWidget* grid, GridState& state);
-// A key pressed in grid that does not move about it: the managers open the row with it.
-bool IsRowKeyPress(const QObject* watched, const QEvent* event, const QTableWidget* grid);
 
 // The logic's event as a callable for a signal or an exit (empty for none); logic must outlive
 // it. The call goes through std::invoke on a captured reference: GCC 12 with the vptr sanitizer

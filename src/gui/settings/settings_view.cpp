@@ -71,15 +71,15 @@ SettingsView::SettingsView(SettingsScreen& logic, QWidget* parent)
     ButtonState SettingsScreen::*buttonState;
     void (SettingsScreen::*action)();
   } rows[] = {
-      {"Label11", &SettingsScreen::Label11, "Button3", "Locations Manager",
+      {"Label11", &SettingsScreen::Label11, "Button3", "&Locations Manager",
        &SettingsScreen::Button3, &SettingsScreen::LocationsManager},
-      {"Label12", &SettingsScreen::Label12, "Button4", "EquipSets Manager",
+      {"Label12", &SettingsScreen::Label12, "Button4", "E&quipSets Manager",
        &SettingsScreen::Button4, &SettingsScreen::EquipSetsManager},
-      {"Label13", &SettingsScreen::Label13, "Button5", "Networks Manager", &SettingsScreen::Button5,
-       &SettingsScreen::NetworksManager},
-      {"Label19", &SettingsScreen::Label19, "btnRBM", "Frequency Bands Mgr",
+      {"Label13", &SettingsScreen::Label13, "Button5", "&Networks Manager",
+       &SettingsScreen::Button5, &SettingsScreen::NetworksManager},
+      {"Label19", &SettingsScreen::Label19, "btnRBM", "&Frequency Bands Mgr",
        &SettingsScreen::btnRBM, &SettingsScreen::BandsManager},
-      {"Label18", &SettingsScreen::Label18, "Button7", "Edit", &SettingsScreen::Button7,
+      {"Label18", &SettingsScreen::Label18, "Button7", "&Edit", &SettingsScreen::Button7,
        &SettingsScreen::CustomColours},
   };
   int row = 0;
@@ -93,10 +93,12 @@ SettingsView::SettingsView(SettingsScreen& logic, QWidget* parent)
   layout->addWidget(version, 0, Qt::AlignRight);
 
   auto* buttons = new QHBoxLayout;
-  QPushButton* save = AddButton("Button2", "Save", &SettingsScreen::Button2, &SettingsScreen::Save);
+  QPushButton* save =
+      AddButton("Button2", "&Save", &SettingsScreen::Button2, &SettingsScreen::Save);
   SetDefaultButton(save);
-  QPushButton* back = AddButton("Button1", "Back", &SettingsScreen::Button1, &SettingsScreen::Back);
-  QPushButton* reset = AddButton("Button8", "R", &SettingsScreen::Button8, &SettingsScreen::Reset);
+  QPushButton* back =
+      AddButton("Button1", "&Back", &SettingsScreen::Button1, &SettingsScreen::Back);
+  QPushButton* reset = AddButton("Button8", "&R", &SettingsScreen::Button8, &SettingsScreen::Reset);
   reset->setAccessibleName("Reset");
   QPushButton* deleteDataset = AddButton("Button6", "Delete Dataset", &SettingsScreen::Button6,
                                          &SettingsScreen::DeleteDataset);
