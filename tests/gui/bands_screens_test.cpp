@@ -219,6 +219,41 @@ class BandsScreensTest : public QObject {
     QCOMPARE(p.details->cbHighFreqType.itemIndex, 3);  // the logic heard of the choice
   }
 
+  // A band from 1710 kHz down to 530 kHz would match no station: Save refuses it, and putting
+  // an edge right brings Save back.
+  void aBandUpsideDownIsRefusedUntilPutRight() {
+    const QString message = QString::fromLatin1(dk::BandDetailsScreen::kEdgeOrder.data(),
+                                                dk::BandDetailsScreen::kEdgeOrder.size() - 1);
+    const struct {
+      const char* low;
+      const char* high;
+      const char* lowPutRight;  // nullptr when the band is in order
+    } cases[] = {{"1710", "530", "500"}, {"1.8", "1.71", "1.5"}, {"530", "1710", nullptr}};
+    for (const auto& c : cases) {
+      const QByteArray label = QByteArray(c.low) + " to " + c.high;
+      const bool refused = c.lowPutRight != nullptr;
+      Program p;
+      QVERIFY(p.started);
+      p.details->Load(dk::RadioBandRec{}, dk::BandDetailsScreen::kAddCaption);
+      QVERIFY(p.ShowDetails());
+      p.Type("fName", "Band");
+      p.Type("fLowFreqVal", c.low);
+      p.Type("fHighFreqVal", c.high);
+      auto* save = p.InDetails<QPushButton>("btnSave");
+      save->click();
+      QVERIFY2(p.Errors() == (refused ? message : QString()), label + ": " + p.Errors().toLatin1());
+      QVERIFY2(save->isEnabled() == !refused, label);
+      QVERIFY2(p.ctx.Stores().Bands().RecordCount() == (refused ? 0 : 1), label);
+      QVERIFY2(p.detailsView->isVisible() == refused, label);
+      if (!refused) continue;
+      p.Type("fLowFreqVal", c.lowPutRight);
+      QVERIFY2(p.Errors().isEmpty(), label);
+      save->click();
+      QVERIFY2(p.ctx.Stores().Bands().RecordCount() == 1, label);
+      QVERIFY2(!p.detailsView->isVisible(), label);
+    }
+  }
+
   void deleteAsksAndRemovesTheBandOnYes() {
     Program p;
     QVERIFY(p.started);

@@ -135,13 +135,10 @@ void BandDetailsScreen::CheckEdgeOrder(bool atSave) {
     m_errors.Withdraw(kEdgeOrder);
     return;
   }
-  const int64_t low = EdgeHz(fLowFreqVal, cbLowFreqType);
-  const int64_t high = EdgeHz(fHighFreqVal, cbHighFreqType);
-  if (!atSave && high == 0) return;
-  if (low > high)
-    m_errors.Post(kEdgeOrder);
-  else
+  if (EdgeHz(fLowFreqVal, cbLowFreqType) <= EdgeHz(fHighFreqVal, cbHighFreqType))
     m_errors.Withdraw(kEdgeOrder);
+  else if (atSave)
+    m_errors.Post(kEdgeOrder);
 }
 
 void BandDetailsScreen::OnLowValueExit() {

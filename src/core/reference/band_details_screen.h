@@ -41,7 +41,8 @@ class BandDetailsScreen {
   void Load(const RadioBandRec& rec, const std::string& caption);
 
   // Field checks, run when the operator leaves a field (the values also when editing is done);
-  // each value and unit exit also checks that the low edge is not above the high edge.
+  // each value and unit exit also withdraws Save's complaint of a low edge above the high edge
+  // once the edges are in order.
   void OnNameExit();
   void OnLowValueExit();
   void OnHighValueExit();
@@ -91,9 +92,9 @@ class BandDetailsScreen {
   bool NameTaken(const std::string& name) const;
   void UnitExit(ComboState& unit, EditState& value, EdgeState& edge);
   void ListSharedMessages();
-  // Posts kEdgeOrder while both edges hold accepted values and the low one, in hertz, lies
-  // above the high one. Leaving a field judges only a high edge above 0 Hz (one not entered yet
-  // is no complaint until Save); Save judges every pair of accepted edges.
+  // Save posts kEdgeOrder while both edges hold accepted values and the low one, in hertz, lies
+  // above the high one. Leaving a field only withdraws it once the edges are in order: while
+  // typing, a value is often left before its unit is chosen (1.7, then "MHz").
   void CheckEdgeOrder(bool atSave);
   ShownFields::Values ShownNow() const;
   void StoreEdge(const EditState& value, const ComboState& unit, double& val, uint8_t& type,

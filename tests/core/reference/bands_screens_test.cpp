@@ -427,8 +427,9 @@ TEST_F(BandsScreensTest, SaveChecksWhatWasNeverLeftAndStoresNothingWhileAComplai
 }
 
 // A band upside down (1710 kHz down to 530 kHz) would match no station: the edges are compared
-// in hertz, whatever units they were typed in.
-TEST_F(BandsScreensTest, ALowEdgeAboveTheHighEdgeIsRefusedOnLeavingAndAtSave) {
+// in hertz, whatever units they were typed in. Leaving a value before its unit is chosen (1.7,
+// then "MHz") is no complaint; Save refuses, and putting an edge right withdraws the message.
+TEST_F(BandsScreensTest, ALowEdgeAboveTheHighEdgeIsRefusedAtSaveUntilPutRight) {
   const struct {
     const char* low;
     const char* lowUnit;
@@ -444,30 +445,33 @@ TEST_F(BandsScreensTest, ALowEdgeAboveTheHighEdgeIsRefusedOnLeavingAndAtSave) {
     const std::string label = std::string(c.low) + c.lowUnit + "-" + c.high + c.highUnit;
     details->Load(RadioBandRec{}, BandDetailsScreen::kAddCaption);
     Fill("Band " + label, c.low, c.lowUnit, c.high, c.highUnit);
-    EXPECT_EQ(details->mErrors.text, c.refused ? BandDetailsScreen::kEdgeOrder : "") << label;
-    EXPECT_EQ(details->btnSave.enabled, !c.refused) << label;
+    EXPECT_TRUE(details->btnSave.enabled) << label;
     const int32_t before = db().Bands().RecordCount();
     details->Save();
     EXPECT_EQ(details->closeRequested, !c.refused) << label;
+    EXPECT_EQ(details->mErrors.text, c.refused ? BandDetailsScreen::kEdgeOrder : "") << label;
+    EXPECT_EQ(details->btnSave.enabled, !c.refused) << label;
     EXPECT_EQ(db().Bands().RecordCount(), before + (c.refused ? 0 : 1)) << label;
   }
 
-  // A high edge not entered yet is no complaint while typing, but Save will not store the band.
+  // The same pair left in another order, and a high edge never entered at all.
   details->Load(RadioBandRec{}, BandDetailsScreen::kAddCaption);
   details->fName.text = "Half";
   details->OnNameExit();
   details->fLowFreqVal.text = "530";
   details->OnLowValueExit();
-  EXPECT_TRUE(details->btnSave.enabled);
   details->Save();
   EXPECT_FALSE(details->closeRequested);
   EXPECT_EQ(details->mErrors.text, BandDetailsScreen::kEdgeOrder);
-  details->fHighFreqVal.text = "1710";
-  details->OnHighValueExit();
+  details->fHighFreqVal.text = "1.7";
+  details->OnHighValueExit();  // 1.7 kHz: still below the low edge
+  EXPECT_EQ(details->mErrors.text, BandDetailsScreen::kEdgeOrder);
+  details->cbHighFreqType.Select(3);  // "MHz" chosen from the list
+  details->OnHighUnitExit();
   EXPECT_TRUE(details->btnSave.enabled);
   details->Save();
   ASSERT_TRUE(details->closeRequested);
-  EXPECT_EQ(Stored<RadioBandRec>(details->Buffer().bandId).highFreqHz, 1710000);
+  EXPECT_EQ(Stored<RadioBandRec>(details->Buffer().bandId).highFreqHz, 1700000);
 }
 
 TEST_F(BandsScreensTest, ABandWhoseEdgesWereNeverEnteredIsStoredWithZeroEdges) {
