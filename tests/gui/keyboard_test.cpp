@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -221,9 +222,9 @@ class KeyboardTest : public QObject {
     QCOMPARE(form.findChild<QPushButton*>("Button1")->text().remove('&'), QString("Add"));
   }
 
-  // Every manager: Tab leaves the grid for its buttons in reading order, Return opens the
-  // selected record, a letter or Space opens nothing, Delete asks (no keeps the record), Insert
-  // adds, and Return on a focused button presses it.
+  // Every manager: Tab leaves the grid for its buttons in reading order, the menu key opens the
+  // pop-up menu, Return opens the selected record, a letter or Space opens nothing, Delete asks (no
+  // keeps the record), Insert adds, and Return on a focused button presses it.
   void theManagersAreWalkedByKeyboardAlone() {
     Program p;
     QVERIFY(p.started);
@@ -273,6 +274,13 @@ class KeyboardTest : public QObject {
       auto* grid = view->findChild<QTableWidget*>("StringGrid1");
       QVERIFY2(grid->hasFocus(), form);  // the list has the cursor when the window opens
       QVERIFY2(TabWalk(static_cast<int>(c.tabs.size())) == c.tabs, form);
+      // The menu key opens the pop-up menu where a manager has one (the bands manager has none).
+      if (auto* popup = view->findChild<QMenu*>("PopupMenu1")) {
+        Press(Qt::Key_Menu);
+        QVERIFY2(popup->isVisible(), form);
+        popup->hide();
+        grid->setFocus();
+      }
 
       p.host.shown.clear();
       p.host.questions.clear();
