@@ -24,11 +24,14 @@ namespace {
 
 // A started program on a fresh folder with the Main Screen over a scripted host.
 struct Program {
-  explicit Program(const std::string& colourDefs = "") {
-    if (!colourDefs.empty()) {
+  // stationsFile, when given, is the station file the program starts on.
+  explicit Program(const std::string& colourDefs = "", const std::string& stationsFile = "") {
+    for (const auto& [name, bytes] : {std::pair{"Data/ColourDefs.txt", colourDefs},
+                                      std::pair{"Data/Stations.DB", stationsFile}}) {
+      if (bytes.empty()) continue;
       QDir(dir.path()).mkpath("Data");
-      QFile file(dir.filePath("Data/ColourDefs.txt"));
-      if (file.open(QIODevice::WriteOnly)) file.write(colourDefs.c_str());
+      QFile file(dir.filePath(name));
+      if (file.open(QIODevice::WriteOnly)) file.write(bytes.data(), qint64(bytes.size()));
     }
     ctx =
         std::make_unique<dk::Context>(dir.path().toStdString(), std::make_unique<dk::FixedClock>());
@@ -189,6 +192,28 @@ class MainScreenTest : public QObject {
     QCOMPARE(QString::fromStdString(p.host.quotaNotices[0]),
              QString("Station records at maximum (1)."));
     QVERIFY(p.host.shown.empty());
+  }
+
+  // A station file whose identifiers are all given out refuses every new station: Add says so
+  // at once instead of opening Station Details for a station that Save would refuse.
+  void addAtAFullStationFileShowsTheNoticeAtOnce() {
+    // The 17-byte header alone: version "1.00", no records, no slots, highest identifier 32767.
+    const std::string header = std::string(
+                                   "\x04"
+                                   "1.00",
+                                   5) +
+                               std::string(10, '\0') + "\xFF\x7F";
+    Program p("", header);
+    QVERIFY(p.started);
+    QCOMPARE(p.ctx->Stores().Stations().SlotsUsed(), 0);
+    p.form->show();
+    p.Activate();
+    p.Button("Button1")->click();
+    QCOMPARE(p.host.quotaNotices.size(), size_t{1});
+    QCOMPARE(QString::fromStdString(p.host.quotaNotices[0]),
+             QString("Station records at maximum (32767)."));
+    QVERIFY(p.host.shown.empty());
+    QCOMPARE(p.ctx->Stores().Stations().RecordCount(), 0);
   }
 
   void deleteAfterYesRemovesTheStationAndItsReports() {

@@ -155,10 +155,10 @@ int32_t MainScreen::Quota() const {
 void MainScreen::Add() {
   m_ctx.Log().Debug("Add Station");
   if (m_shutDown) return;
-  const int32_t quota = Quota();
-  // Slots of deleted stations count until a reindex frees them.
-  if (m_ctx.Stores().Stations().SlotsUsed() >= quota) {
-    m_host.ShowQuotaNotice("Station records at maximum (" + std::to_string(quota) + ").");
+  // Slots of deleted stations count until a reindex frees them; a store without room would
+  // refuse the station only at Save, after all of it was typed.
+  if (const auto limit = m_ctx.Stores().Stations().LimitForNew(Quota())) {
+    m_host.ShowQuotaNotice("Station records at maximum (" + std::to_string(*limit) + ").");
     Activate();
     return;
   }

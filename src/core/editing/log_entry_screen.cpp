@@ -318,12 +318,20 @@ void LogEntryScreen::SaveAndNew() {
   m_ctx.Log().Debug("Save and New");
   if (!m_errors.Empty()) return;
   const int32_t quota = PropertyQuota(m_ctx, kLogQuotaKey, StoreKind<LogEntryRec>::kCapacity);
-  if (m_ctx.Stores().LogEntries().SlotsUsed() >= quota) {
-    m_host.ShowQuotaNotice(AtMaximum("Log Entry", quota));
+  const auto& entries = m_ctx.Stores().LogEntries();
+  if (const auto limit = entries.LimitForNew(quota)) {
+    m_host.ShowQuotaNotice(AtMaximum("Log Entry", *limit));
     CloseScreen();
     return;
   }
   if (!SaveEntry()) return;
+  // The entry just saved may have taken the last room: the notice now, not after the next entry
+  // was typed in vain.
+  if (const auto limit = entries.LimitForNew(quota)) {
+    m_host.ShowQuotaNotice(AtMaximum("Log Entry", *limit));
+    CloseScreen();
+    return;
+  }
   LogEntryRec next;
   next.dateTime = TodayDateText(m_ctx.GetClock()) + "@" + CurrentHoursMinutes(m_ctx.GetClock());
   next.locId = m_ctx.Operator().defaultLocId;

@@ -189,10 +189,10 @@ int32_t LogManagerScreen::Quota() const {
 
 void LogManagerScreen::New() {
   m_ctx.Log().Debug("New");
-  const int32_t quota = Quota();
-  // Slots of deleted entries count until a reindex frees them.
-  if (m_ctx.Stores().LogEntries().SlotsUsed() >= quota) {
-    m_host.ShowQuotaNotice("Reached maximum number of log entries (" + std::to_string(quota) +
+  // Slots of deleted entries count until a reindex frees them; a store without room would
+  // refuse the entry only at Save, after all of it was typed.
+  if (const auto limit = m_ctx.Stores().LogEntries().LimitForNew(Quota())) {
+    m_host.ShowQuotaNotice("Reached maximum number of log entries (" + std::to_string(*limit) +
                            ").");
     QueryAndFill();
     return;

@@ -235,9 +235,8 @@ void ReceptionReportScreen::Save() {
 }
 
 void ReceptionReportScreen::SaveAndNew() {
-  const int32_t quota = ReportQuota(m_ctx);
-  if (m_ctx.Stores().Reports().SlotsUsed() >= quota) {
-    m_host.ShowQuotaNotice("Reception Report records at maximum (" + std::to_string(quota) + ").");
+  if (const auto limit = m_ctx.Stores().Reports().LimitForNew(ReportQuota(m_ctx))) {
+    m_host.ShowQuotaNotice("Reception Report records at maximum (" + std::to_string(*limit) + ").");
     m_another = false;
     return;
   }

@@ -26,17 +26,18 @@ void StationDetailsScreen::AddReport() {
   if (m_reportScreen == nullptr || !Button4.enabled) return;
   const int32_t quota = ReceptionReportScreen::ReportQuota(m_ctx);
   const auto& reports = m_ctx.Stores().Reports();
-  // Slots of deleted reports count until a reindex frees them.
-  if (reports.SlotsUsed() >= quota) {
-    m_host.ShowQuotaNotice("Reception Report records at maximum (" + std::to_string(quota) + ").");
+  // Slots of deleted reports count until a reindex frees them; a store without room would
+  // refuse the report only at Save, after all of it was typed.
+  if (const auto limit = reports.LimitForNew(quota)) {
+    m_host.ShowQuotaNotice("Reception Report records at maximum (" + std::to_string(*limit) + ").");
     Activate();
     return;
   }
   for (;;) {
     OpenReport(PreparedReport());
     if (!m_reportScreen->AnotherReport()) break;
-    if (reports.SlotsUsed() >= quota) {
-      m_host.ShowQuotaNotice("Maximum number (" + std::to_string(quota) +
+    if (const auto limit = reports.LimitForNew(quota)) {
+      m_host.ShowQuotaNotice("Maximum number (" + std::to_string(*limit) +
                              ") of Reception Reports reached.");
       break;
     }

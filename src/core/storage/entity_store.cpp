@@ -311,6 +311,18 @@ int EntityStore<Rec>::Save(Instance which, Rec& rec, Rec* before, bool* updated)
 }
 
 template <class Rec>
+std::optional<int32_t> EntityStore<Rec>::LimitForNew(int32_t quota) const {
+  const RecordFile<Rec>& file = m_main.file;
+  if (file.slotsUsed >= quota) return quota;
+  const int32_t slots = std::min(Kind::kCapacity, kMaxSlots);
+  // The test Insert applies, for a record whose identifier the store gives.
+  if (file.slotsUsed >= slots || file.recordCount >= kMaxSlots) return slots;
+  if (file.highestId >= kMaxIdentifier) return kMaxIdentifier;
+  if (!IndexesHaveRoom(Instance::kMain)) return LineIndex::kCapacity;
+  return std::nullopt;
+}
+
+template <class Rec>
 bool EntityStore<Rec>::IndexesHaveRoom(Instance which) const {
   const Part& part = Of(which);
   for (int h : {part.idHandle, part.oldIdHandle})

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -99,7 +100,10 @@ class EntityStore {
   Rec& At(int32_t n) { return m_main.file.Entry(n); }
   int32_t SlotsUsed() const { return m_main.file.slotsUsed; }
   int32_t RecordCount() const { return m_main.file.recordCount; }
-
+  // The limit a new main record would meet, checked before the operator types it: quota when the
+  // slots in use (deleted ones included) reached it, else the store's own limit when Save would
+  // refuse an insert now (its slots, its identifiers or an index full); nothing when it fits.
+  std::optional<int32_t> LimitForNew(int32_t quota) const;
 
   // The start-up date refresh of reception reports and log entries.
   void RefreshDateRange();

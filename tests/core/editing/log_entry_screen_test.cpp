@@ -461,6 +461,20 @@ TEST_F(LogEntryScreenTest, SaveAndNewAtTheLogEntryQuotaClosesWithoutSaving) {
   EXPECT_EQ(db().LogEntries().At(1).callSign, "");
 }
 
+// The entry that takes the last room is saved, and the notice comes at once instead of a fresh
+// entry that Save would refuse after it was typed.
+TEST_F(LogEntryScreenTest, SaveAndNewThatTakesTheLastRoomSavesAndShowsTheNotice) {
+  AddLogEntry("2026-12-01@21:30");
+  ctx->Properties().ParseLines({"maximumLogEntries=2"}, ctx->Log());
+  LoadNew();
+  Enter("1010", 2, "CFRB");
+  screen->SaveAndNew();
+  EXPECT_THAT(host.quotaNotices, ElementsAre("Log Entry records at maximum (2)."));
+  EXPECT_TRUE(screen->closeRequested);
+  ASSERT_EQ(db().LogEntries().RecordCount(), 2);
+  EXPECT_EQ(db().LogEntries().At(2).callSign, "CFRB");
+}
+
 TEST_F(LogEntryScreenTest, ResetReturnsToTheSnapshot) {
   const int32_t id = AddLogEntry("2026-12-01@21:30");
   LoadStored(id);

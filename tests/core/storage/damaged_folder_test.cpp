@@ -159,6 +159,39 @@ TEST_F(DamagedFolderTest, AFullStoreRefusesTheInsertInsteadOfWrapping) {
   EXPECT_THAT(report.problems, IsEmpty());
 }
 
+// Add and New ask the store before the operator types a record: the limit they name is the
+// quota, else the store's own limit whenever Save would refuse the insert.
+TEST_F(DamagedFolderTest, TheLimitForANewRecordIsTheQuotaOrTheStoresOwn) {
+  const size_t slot = RecordLayout<LogEntryRec>::kSize;
+  const struct {
+    const char* why;
+    int slots;
+    int highest;
+    int32_t quota;
+    std::optional<int32_t> limit;
+  } cases[] = {
+      {"room left", 2, 2, 50000, std::nullopt},
+      {"quota reached, deleted slots included", 2, 2, 2, 2},
+      {"a quota of 0 admits nothing", 0, 0, 0, 0},
+      {"every slot used", kMaxSlots, kMaxSlots, 50000, kMaxSlots},
+      {"no identifier left", 1, kMaxIdentifier, 50000, kMaxIdentifier},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    ShutDown(*ctx);
+    ctx.reset();
+    WriteBytes(Data("NewLogEntry.DB"), RecordHeader(0, c.slots, c.highest) +
+                                           std::string(static_cast<size_t>(c.slots) * slot, '\0'));
+    Start();
+    EXPECT_EQ(db().LogEntries().LimitForNew(c.quota), c.limit);
+    // The store's own answer agrees: it refuses exactly when a limit of its own is named.
+    LogEntryRec e;
+    e.dateTime = "2024-03-05@21:30";
+    const bool storeFull = c.limit.has_value() && *c.limit != c.quota;
+    EXPECT_EQ(db().Save(Instance::kMain, e) == kSaveRefusedFull, storeFull);
+  }
+}
+
 // Things that are not files in a data file's place are refused at once, never waited on.
 TEST_F(DamagedFolderTest, AFifoInPlaceOfADataFileNeitherHangsNorIsReplaced) {
   ThreeNetworks();
