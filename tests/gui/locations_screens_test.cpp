@@ -164,6 +164,52 @@ class LocationsScreensTest : public QObject {
     QVERIFY(p.Cell(0, 1)->font().bold());
   }
 
+  // Every field within its range, and still no place on the globe.
+  void aPositionBeyondTheAxisIsRefused() {
+    const struct {
+      bool latitude;
+      const char* fields[3];
+      const char* values[3];
+      const char* message;
+      const char* storedAfterPuttingRight;
+    } cases[] = {
+        {true,
+         {"fLatDeg", "fLatMin", "fLatSec"},
+         {"90", "59", "59.9999"},
+         "Latitude must not exceed 90 degrees 00 minutes 00 seconds",
+         "090N0000.0000"},
+        {false,
+         {"fLongDeg", "fLongMin", "fLongSec"},
+         {"180", "01", "10"},
+         "Longitude must not exceed 180 degrees 00 minutes 00 seconds",
+         "180W0000.0000"},
+    };
+    for (const auto& c : cases) {
+      Program p;
+      QVERIFY(p.started);
+      p.details->Load(dk::LocationDetailsScreen::NewLocation(), "Add Location");
+      p.ShowDetails();
+      QVERIFY(QTest::qWaitForWindowActive(p.detailsView.get()));
+      p.TypeInto("fName", "Far");
+      p.TypeInto("fCity", "Town");
+      p.TypeInto("fCountry", "Land");
+      for (int i = 0; i < 3; ++i) p.TypeInto(c.fields[i], c.values[i]);
+      QCOMPARE(p.InDetails<QPlainTextEdit>("mErrors")->toPlainText(), QString(c.message));
+      auto* save = p.InDetails<QPushButton>("Button2");
+      QVERIFY(!save->isEnabled());
+      save->click();
+      QCOMPARE(p.ctx.Stores().Locations().RecordCount(), 0);
+      p.TypeInto(c.fields[1], "0");
+      p.TypeInto(c.fields[2], "0");
+      QVERIFY(save->isEnabled());
+      save->click();
+      QCOMPARE(p.ctx.Stores().Locations().RecordCount(), 1);
+      const dk::LocationRec stored = p.Stored(p.details->Buffer().locId);
+      QCOMPARE(c.latitude ? stored.latitude : stored.longitude,
+               std::string(c.storedAfterPuttingRight));
+    }
+  }
+
   void defaultMovesTheBoldRow() {
     Program p;
     QVERIFY(p.started);
