@@ -103,7 +103,7 @@ class GridColumnsTest : public QObject {
       r.city = s.city;
       r.country = s.country;
       r.firstHeard = "2024-03-01";
-      r.lastReceived = "2024-03-05";
+      r.lastReceived = "2024-03-05@21:30";
       ctx.Stores().Save(dk::Instance::kMain, r);
     }
     {

@@ -107,7 +107,8 @@ void AppWindows::MakeViews() {
       {ScreenId::kBandDetails, new BandDetailsView(m_bandDetails, parent)},
   };
   // Each window opens where and as large as the operator left it last time.
-  RememberGeometry(m_mainWindow.get());
+  // The twelve columns of a typical catalogue show whole at this size.
+  RememberGeometry(m_mainWindow.get(), QSize(1160, 640));
   for (const auto& [id, view] : views) {
     m_host.Register(id, view);
     RememberGeometry(view);
