@@ -274,7 +274,7 @@ class AppWindowsTest : public QObject {
       QCOMPARE(reportRow, QString("2026-12-15@21:30 Home"));
       const dk::StationRec station = ctx.Stores().Stations().At(1);
       QCOMPARE(station.city, std::string("Toronto"));
-      QCOMPARE(station.provState, std::string(" ON"));
+      QCOMPARE(station.provState, std::string("ON"));  // trimmed, as Station Details keeps it
     }
     dk::ShutDown(ctx);
   }
