@@ -282,8 +282,10 @@ void DataCenterScreen::Submit() {
 
 void DataCenterScreen::Save(const Listing& listing) {
   std::string filter;
+  // A CSV listing and a sheet share ".csv": the filter names the chosen format.
   for (size_t i = 0; i < kFormats.size(); ++i)
-    if (ListingExtension(kFormats[i]) == listing.extension)
+    if (ListingExtension(kFormats[i]) == listing.extension &&
+        (!ChosenFormat() || *ChosenFormat() == kFormats[i]))
       filter = std::string(kFormatNames[i]) + " (*" + listing.extension + ")";
   const std::optional<std::string> chosen =
       m_host.ChooseSaveFile(kSaveCaption, ProposalFor(listing), filter);

@@ -81,9 +81,10 @@ class DataCenterScreen {
   static constexpr const char* kExistsCaption = dk::kExistsCaption;
   static constexpr const char* kExistsQuestion = dk::kExistsQuestion;
   // The format list; the list's entry N gives kFormats[N].
-  static constexpr std::array<const char*, 3> kFormatNames = {"Text file", "CSV file", "XML file"};
-  static constexpr std::array<ListingFormat, 3> kFormats = {
-      ListingFormat::kText, ListingFormat::kCsv, ListingFormat::kXml};
+  static constexpr std::array<const char*, 4> kFormatNames = {"Text file", "CSV file", "XML file",
+                                                              "Spreadsheet CSV"};
+  static constexpr std::array<ListingFormat, 4> kFormats = {
+      ListingFormat::kText, ListingFormat::kCsv, ListingFormat::kXml, ListingFormat::kSheet};
   // RadioButtonN chooses kRadioKinds[N - 1].
   static constexpr std::array<ListingKind, 8> kRadioKinds = {
       ListingKind::kStations,  ListingKind::kReceptionReports, ListingKind::kLogEntries,

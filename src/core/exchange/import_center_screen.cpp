@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "exchange/import_file.h"
+#include "exchange/sheet_text.h"
 
 namespace dk {
 
@@ -123,6 +124,10 @@ void ImportCenterScreen::Import(ImportCategory category) {
                                                                : path + ": " + file.problem + ".");
     return;
   }
+  if (format == ListingFormat::kCsv && IsSheetContent(*file.content)) {
+    format = ListingFormat::kSheet;
+    m_ctx.Log().Info("Spreadsheet file");
+  }
   const bool waitNotice = category == ImportCategory::kLogEntries && m_display;
   if (waitNotice) {
     m_wait.Activate();
@@ -149,6 +154,9 @@ void ImportCenterScreen::Import(ImportCategory category) {
   }
   row.import.enabled = false;
   if (result.staged > 0) Button8.enabled = true;
+  std::string notes;
+  for (const std::string& note : result.read.notes) notes += "\n" + note;
+  if (!notes.empty()) m_host.Inform(kCaption, path + ":" + notes);
 }
 
 void ImportCenterScreen::Done() {

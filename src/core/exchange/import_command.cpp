@@ -6,6 +6,7 @@
 #include "exchange/export_command.h"
 #include "exchange/import_file.h"
 #include "exchange/import_session.h"
+#include "exchange/sheet_text.h"
 
 namespace dk {
 namespace {
@@ -81,7 +82,7 @@ int RunImportCommand(Context& ctx, const std::vector<std::string>& args, std::os
   }
   std::filesystem::path file(*request.file);
   if (file.is_relative()) file = ctx.WorkingDir() / file;
-  const std::optional<ListingFormat> format = FormatOf(file);
+  std::optional<ListingFormat> format = FormatOf(file);
   if (!format) {
     err << "dialkeeper: " << *request.file << ": Not an allowable filetype (.txt, .csv or .xml)\n";
     return kFailed;
@@ -91,6 +92,8 @@ int RunImportCommand(Context& ctx, const std::vector<std::string>& args, std::os
     err << "dialkeeper: " << *request.file << ": " << read.problem << "\n";
     return kFailed;
   }
+  if (format == ListingFormat::kCsv && IsSheetContent(*read.content))
+    format = ListingFormat::kSheet;
   StreamNotice notice(err);
   ImportSession session(ctx, notice);
   session.Begin();
@@ -110,6 +113,7 @@ int RunImportCommand(Context& ctx, const std::vector<std::string>& args, std::os
     out << "; " << broken << (broken == 1 ? " broken link" : " broken links");
   }
   out << "\n";
+  for (const std::string& note : result.read.notes) out << *request.file << ": " << note << "\n";
   const ImportDoneResult done = session.Finalize();
   if (!done.ok) {
     err << "dialkeeper: " << done.message << "\n";

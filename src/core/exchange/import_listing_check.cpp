@@ -247,6 +247,8 @@ ImportListingCheck CheckImportListing(ImportCategory category, ListingFormat for
     check.result = CheckXmlKind(category, content);
     return check;
   }
+  // A sheet has no comment lines to check: its reader checks its header row and every record.
+  if (format == ListingFormat::kSheet) return check;
   check = ReadHeader(category, content);
   if (!check.result.ok || content.empty()) return check;
   if (content.back() != '\n') {

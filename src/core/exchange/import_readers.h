@@ -61,4 +61,14 @@ ImportReadResult ImportRRXML(std::string_view content, bool unique,
 ImportReadResult ImportLEXML(std::string_view content, bool unique,
                              const ImportCommit<LogEntryRec>& commit);
 
+// Spreadsheet files and outside CSV lists (import_sheet_readers.cpp): RFC 4180 CSV with a header
+// row whose names choose the fields (see SheetFieldOf), in UTF-8 (with or without byte-order
+// mark) or Latin-1. Columns that name no field are left out and listed once in the result's
+// notes, as is the number of characters Latin-1 cannot hold (replaced by their plain letters).
+// A column that is missing, or empty on a line, leaves the field at its cleared value; a station
+// needs a frequency. An error names the line, the column and its text.
+template <class Rec>
+ImportReadResult ImportSheet(std::string_view content, bool unique,
+                             const ImportCommit<Rec>& commit);
+
 }  // namespace dk

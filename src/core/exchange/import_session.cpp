@@ -21,6 +21,7 @@ template <class Rec>
 auto ReaderFor(ListingFormat format) {
   using Reader = ImportReadResult (*)(std::string_view, bool, const ImportCommit<Rec>&);
   const auto pick = [format](Reader text, Reader csv, Reader xml) {
+    if (format == ListingFormat::kSheet) return static_cast<Reader>(&ImportSheet<Rec>);
     return format == ListingFormat::kText ? text : format == ListingFormat::kCsv ? csv : xml;
   };
   if constexpr (std::is_same_v<Rec, LocationRec>)
@@ -51,7 +52,8 @@ ImportReadResult ReadWhole(ImportCategory category, ListingFormat format, std::s
     return true;
   });
   if (!read.ok) return read;
-  const ImportReadResult counted = CheckListedCount(check, records.size());
+  ImportReadResult counted = CheckListedCount(check, records.size());
+  counted.notes = read.notes;
   if (!counted.ok || !records.empty()) return counted;
   return ImportReadResult::Problem(
       0, "no " + std::string(CategoryWord(category)) + " were found in the file");
@@ -185,6 +187,7 @@ ImportFileResult ImportSession::StageWith(ImportCategory category, ListingFormat
                         result.read.Describe());
     return result;
   }
+  for (const std::string& note : result.read.notes) m_ctx.Log().Info("Import: " + note);
   if (m_staged[Slot(category)] && format == ListingFormat::kText) {
     if (category == ImportCategory::kStations)
       m_ctx.Log().Debug("Hey, the stations temp file already exists.");

@@ -69,7 +69,8 @@ ImportReadResult ImportReadResult::Problem(int line, std::string_view message) {
 
 std::string ImportReadResult::Describe() const {
   if (!hasText) return message;
-  return "\"" + text + "\" is " + message;
+  const std::string where = column.empty() ? std::string() : "column " + column + ": ";
+  return where + "\"" + text + "\" is " + message;
 }
 
 std::vector<std::string_view> ImportLines(std::string_view content) {

@@ -22,12 +22,16 @@ struct ImportReadResult {
   std::string text;     // the offending text as read (cut to 60 characters); may be empty
   std::string message;  // what was expected, e.g. "not a whole number", or what is wrong
   bool hasText = true;  // false for a failure of the file's structure: message says it all
+  std::string column;   // a sheet's column (as its header names it) holding the text; may be empty
+  // What the operator is told about a file that was read: columns left out, characters replaced.
+  std::vector<std::string> notes;
 
   static ImportReadResult Failure(int line, std::string_view text, std::string_view message);
   // A failure of the file's structure rather than of one value: no offending text.
   static ImportReadResult Problem(int line, std::string_view message);
   // The failure as the operator reads it after the file and line: "\"4q\" is not a whole
-  // number", or the message alone when there is no offending text.
+  // number" (after "column freq: " when a column is named), or the message alone when there is
+  // no offending text.
   std::string Describe() const;
 };
 

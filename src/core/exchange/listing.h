@@ -24,7 +24,8 @@ enum class ListingKind {
   kRadioBands,
 };
 
-enum class ListingFormat { kText, kCsv, kXml };
+// kSheet: RFC 4180 CSV in UTF-8 for spreadsheet programs, one column per field.
+enum class ListingFormat { kText, kCsv, kXml, kSheet };
 
 // The Data Center's choices as every writer reads them.
 struct ListingChoices {
@@ -41,7 +42,8 @@ struct ListingChoices {
   std::string exportStamp;
 };
 
-// What a listing gives: the file's base name, its extension (".txt", ".csv", ".xml") and its
+// What a listing gives: the file's base name, its extension (".txt", ".csv" also for a sheet,
+// ".xml") and its
 // content. An empty content means there is nothing to write.
 struct Listing {
   std::string baseName;

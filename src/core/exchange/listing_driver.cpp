@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "exchange/csv_listing.h"
+#include "exchange/sheet_listing.h"
 #include "exchange/text_listing.h"
 #include "exchange/xml_listing.h"
 #include "foundation/text_utils.h"
@@ -119,8 +120,10 @@ std::string ShiftedDate(const CalendarDate& date, int days) {
 
 template <class Rec>
 std::string Write(ListingFormat format, const Selected<Rec>& selected,
-                  const ListingChoices& choices, const OperatorRec& op) {
+                  const ListingChoices& choices, const OperatorRec& op,
+                  const SheetListNames& names) {
   switch (format) {
+    case ListingFormat::kSheet: return SheetListing(selected, names);
     case ListingFormat::kText: return TextListing(selected, choices, op);
     case ListingFormat::kCsv: return CsvListing(selected, choices, op);
     case ListingFormat::kXml: return XmlListing(selected, choices, op);
@@ -131,17 +134,23 @@ std::string Write(ListingFormat format, const Selected<Rec>& selected,
 std::string Content(Context& ctx, ListingKind kind, ListingFormat format,
                     const ListingChoices& choices) {
   const OperatorRec& op = ctx.Operator();
+  // Only a station sheet names the records its lists link to.
+  SheetListNames names;
+  if (format == ListingFormat::kSheet && kind == ListingKind::kStations)
+    names = SheetListNamesOf(ctx);
   switch (kind) {
-    case ListingKind::kStations: return Write(format, SelectStations(ctx, choices), choices, op);
+    case ListingKind::kStations:
+      return Write(format, SelectStations(ctx, choices), choices, op, names);
     case ListingKind::kReceptionReports:
-      return Write(format, SelectReports(ctx, choices), choices, op);
+      return Write(format, SelectReports(ctx, choices), choices, op, names);
     case ListingKind::kLogEntries:
-      return Write(format, SelectLogEntries(ctx, choices), choices, op);
-    case ListingKind::kLocations: return Write(format, SelectLocations(ctx), choices, op);
-    case ListingKind::kEquipmentSets: return Write(format, SelectEquipSets(ctx), choices, op);
-    case ListingKind::kEquipment: return Write(format, SelectEquipment(ctx), choices, op);
-    case ListingKind::kNetworks: return Write(format, SelectNetworks(ctx), choices, op);
-    case ListingKind::kRadioBands: return Write(format, SelectRadioBands(ctx), choices, op);
+      return Write(format, SelectLogEntries(ctx, choices), choices, op, names);
+    case ListingKind::kLocations: return Write(format, SelectLocations(ctx), choices, op, names);
+    case ListingKind::kEquipmentSets:
+      return Write(format, SelectEquipSets(ctx), choices, op, names);
+    case ListingKind::kEquipment: return Write(format, SelectEquipment(ctx), choices, op, names);
+    case ListingKind::kNetworks: return Write(format, SelectNetworks(ctx), choices, op, names);
+    case ListingKind::kRadioBands: return Write(format, SelectRadioBands(ctx), choices, op, names);
   }
   return {};
 }
@@ -254,6 +263,9 @@ std::string ListingExtension(ListingFormat format) {
     case ListingFormat::kText: return ".txt";
     case ListingFormat::kCsv: return ".csv";
     case ListingFormat::kXml: return ".xml";
+    // Spreadsheet programs open ".csv" files; the import tells a sheet from a CSV listing by
+    // its content.
+    case ListingFormat::kSheet: return ".csv";
   }
   return {};
 }
@@ -265,7 +277,9 @@ std::string ListingBaseName(ListingKind kind, ListingFormat format, const Listin
                           kind == ListingKind::kLogEntries;
   const bool dated = kind == ListingKind::kReceptionReports || kind == ListingKind::kLogEntries;
   const std::string condensed =
-      choices.condensed && format != ListingFormat::kCsv ? "-Condensed" : "";
+      choices.condensed && format != ListingFormat::kCsv && format != ListingFormat::kSheet
+          ? "-Condensed"
+          : "";
   const std::string filtered =
       filterable && (IsFilterEntry(choices.locationEntry) || IsFilterEntry(choices.equipSetEntry) ||
                      IsFilterEntry(choices.bandEntry))

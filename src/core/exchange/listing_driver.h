@@ -44,7 +44,7 @@ std::string ExportStamp(const Clock& clock);
 
 // "-Stations", "-ReceptionReports", ... "-RadioBands".
 std::string ListingKindPart(ListingKind kind);
-// ".txt", ".csv" or ".xml".
+// ".txt", ".csv" (a CSV listing or a sheet) or ".xml".
 std::string ListingExtension(ListingFormat format);
 // The operator's first and last name, the kind part, the optional parts ("-From_", "-To_",
 // "-Condensed", "-Filtered") of the kind and format, "-" and the export stamp.

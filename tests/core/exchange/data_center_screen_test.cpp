@@ -101,7 +101,7 @@ TEST_F(DataCenterScreenTest, ListsFollowTheirIndexesAfterAll) {
             (std::vector<std::string>{"(All)", "LW (#" + std::to_string(lw) + ")",
                                       "MW (#" + std::to_string(mw) + ")"}));
   EXPECT_EQ(screen->ComboBox3.items,
-            (std::vector<std::string>{"Text file", "CSV file", "XML file"}));
+            (std::vector<std::string>{"Text file", "CSV file", "XML file", "Spreadsheet CSV"}));
 
   // Every showing starts again from "(All)" and the records of now.
   screen->ComboBox1.Select(2);

@@ -263,7 +263,8 @@ TEST_P(ImportRoundTripTest, ExportImportExportGivesTheSameBytes) {
 INSTANTIATE_TEST_SUITE_P(EveryFormat, ImportRoundTripTest,
                          ::testing::Values(Case{"text", ".txt", false}, Case{"text", ".txt", true},
                                            Case{"csv", ".csv", false}, Case{"csv", ".csv", true},
-                                           Case{"xml", ".xml", false}, Case{"xml", ".xml", true}),
+                                           Case{"xml", ".xml", false}, Case{"xml", ".xml", true},
+                                           Case{"sheet", ".csv", false}),
                          [](const auto& info) {
                            return std::string(info.param.format) +
                                   (info.param.condensed ? "Condensed" : "Full");
