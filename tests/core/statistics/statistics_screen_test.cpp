@@ -153,8 +153,13 @@ TEST_F(StatisticsScreenTest, SaveAsTextWritesTheKeptReportAndALineEndOverTheFile
   screen->Submit();
   const auto file = dir.Path() / "stats.txt";
   WriteBytes(file, "an older and much longer content that must go away entirely\r\n");
-  host.fileAnswers = {file.string()};
-  screen->SaveAsText();
+  host.fileAnswers = {file.string(), file.string()};
+  host.choiceAnswers = {1, 0};  // "No", then "Yes"
+  screen->SaveAsText();  // No to replacing the file: the older content stays
+  ASSERT_EQ(host.questions.size(), 1u);
+  EXPECT_EQ(ReadBytes(file), "an older and much longer content that must go away entirely\r\n");
+  screen->SaveAsText();  // Yes: replaced whole
+  EXPECT_EQ(host.questions.size(), 2u);
   EXPECT_EQ(ReadBytes(file), Head("Stations Listing by Country, Prov/State:") +
                                  "Total Countries Found: 1\r\n\r\nCanada: 1\r\n\r\n");
   EXPECT_THAT(host.informations, IsEmpty());
