@@ -15,6 +15,7 @@
 
 #include "exchange/sheet_text.h"
 #include "listing_test_records.h"
+#include "python_script.h"
 #include "temp_dir.h"
 
 namespace dk {
@@ -112,19 +113,13 @@ Read ReadWithPython(const std::filesystem::path& file) {
       "out = sys.stdout.buffer\n"
       "for row in rows:\n"
       "    out.write(('\\x1f'.join(row) + '\\x1e').encode('utf-8'))\n";
-  const std::filesystem::path scriptFile = file.parent_path() / "read.py";
-  std::ofstream(scriptFile) << script;
-  const std::string command = "python3 '" + scriptFile.string() + "' '" + file.string() + "' 2>&1";
+  const test::ScriptRun run = test::RunPythonOn(script, file);
   Read read;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return read;
-  std::string output;
-  char buffer[4096];
-  for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, n);
-  if (pclose(pipe) != 0) {
-    read.error = output;
+  if (!run.ok) {
+    read.error = run.output;
     return read;
   }
+  const std::string& output = run.output;
   read.ok = true;
   size_t from = 0;
   while (from < output.size()) {

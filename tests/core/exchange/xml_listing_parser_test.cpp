@@ -12,6 +12,7 @@
 
 #include "exchange/xml_listing.h"
 #include "listing_test_records.h"
+#include "python_script.h"
 #include "temp_dir.h"
 
 namespace dk {
@@ -46,20 +47,13 @@ Parsed ParseWithPython(const std::filesystem::path& file) {
       "    out.write(b'\\x01\\n')\n"
       "    for v in rec:\n"
       "        out.write((v.tag + '\\x02' + (v.text or '') + '\\n').encode('latin-1'))\n";
-  const std::filesystem::path scriptFile = file.parent_path() / "parse.py";
-  std::ofstream(scriptFile) << script;
-  const std::string command = "python3 '" + scriptFile.string() + "' '" + file.string() + "' 2>&1";
+  const test::ScriptRun run = test::RunPythonOn(script, file);
   Parsed parsed;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return parsed;
-  std::string output;
-  char buffer[4096];
-  for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, n);
-  const int status = pclose(pipe);
-  if (status != 0) {
-    parsed.error = output;
+  if (!run.ok) {
+    parsed.error = run.output;
     return parsed;
   }
+  const std::string& output = run.output;
   parsed.ok = true;
   size_t from = 0;
   while (from < output.size()) {
