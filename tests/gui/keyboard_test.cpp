@@ -356,7 +356,8 @@ class KeyboardTest : public QObject {
                                   std::pair{"Button4", dk::ScreenId::kLogManager},
                                   std::pair{"Button7", dk::ScreenId::kDataCenter}}) {
       p.host.onShow[screen] = [&] {
-        p.AddStation(600 + 10 * ++added, "NEW" + std::to_string(added));
+        ++added;
+        p.AddStation(600 + 10 * added, "NEW" + std::to_string(added));
       };
       form.findChild<QPushButton*>(button)->click();
       QCOMPARE(form.findChild<QTableWidget*>("StringGrid1")->rowCount(), 1 + added);

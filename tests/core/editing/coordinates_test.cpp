@@ -378,7 +378,9 @@ TEST_F(CoordinateFieldsTest, PositionsEndAtTheAxisLimit) {
     const std::string label = std::string(c.degrees) + " " + c.minutes + " " + c.seconds;
     EXPECT_EQ(errors.Holds(message), !c.accepted) << label;
     EXPECT_EQ(CheckPosition(c.axis, controls, errors), c.accepted) << label;
-    if (!c.accepted) EXPECT_EQ(controls.decimal.text, before) << label;
+    if (!c.accepted) {
+      EXPECT_EQ(controls.decimal.text, before) << label;
+    }
     // The next case starts from a good position again.
     LoadCoordinate(c.axis, lat ? "045N3030.0000" : "075W1500.0000", controls);
     CheckPosition(c.axis, controls, errors);
