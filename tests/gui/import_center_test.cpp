@@ -262,6 +262,35 @@ class ImportCenterTest : public QObject {
     QVERIFY(!p.Find<QCheckBox>("cbUnique")->isEnabled());
   }
 
+  // "Merge with stations already stored", ticked before Done: the station the file shares with
+  // the catalogue is updated, the other added, and a message counts them.
+  void MergeBoxMergesStationsAtDone() {
+    Program p;
+    dk::StationRec stored;
+    stored.frequency = 1010;
+    stored.frequencyType = 2;
+    stored.frequencyHz = 1010000;
+    stored.callSign = "CFRB";
+    QVERIFY(p.ctx.Stores().Save(dk::Instance::kMain, stored) > 0);
+    p.Show();
+    auto* merge = p.Find<QCheckBox>("cbMerge");
+    QVERIFY(merge != nullptr);
+    QCOMPARE(merge->text(), QString("Merge with stations already stored"));
+    QVERIFY(merge->isEnabled() && !merge->isChecked());
+    p.Choose("Button14", "AB-Stations.csv",
+             "call,freq,city\r\nCFRB,1010,Toronto\r\nCJBC,860,Toronto\r\n");
+    p.host.yesNoAnswers.push_back(true);  // "This may take a few moments. Proceed?"
+    p.Click("Button4");
+    QCOMPARE(p.Text("fStnRecs"), QString("2"));
+    merge->setChecked(true);
+    p.Click("Button8");  // Done
+    QCOMPARE(p.ctx.Stores().Stations().RecordCount(), 2);
+    QCOMPARE(p.ctx.Stores().Stations().At(1).city, std::string("Toronto"));
+    QVERIFY(!p.host.informations.empty());
+    QCOMPARE(p.host.informations.back().text,
+             std::string("Stations merged: 1 added, 1 updated, 0 unchanged."));
+  }
+
   // Back throws the staged records away and closes the window; the main store is as it was.
   void BackForgetsTheImport() {
     Program p;

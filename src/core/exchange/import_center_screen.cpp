@@ -60,6 +60,8 @@ void ImportCenterScreen::Activate() {
   }
   cbUnique.checked = false;
   cbUnique.enabled = true;
+  cbMerge.checked = false;
+  cbMerge.enabled = true;
   Button8.enabled = false;
   closeRequested = false;
   m_session.Begin();
@@ -163,6 +165,7 @@ void ImportCenterScreen::Done() {
   std::array<bool, kImportCategoryCount> staged{};
   for (const RowInfo& info : Rows())
     staged[static_cast<size_t>(info.category)] = m_session.IsStaged(info.category);
+  m_session.SetMergeStations(cbMerge.checked);
   const ImportDoneResult done = m_session.Finalize();
   for (const RowInfo& info : Rows()) {
     if (!staged[static_cast<size_t>(info.category)]) continue;
@@ -177,7 +180,14 @@ void ImportCenterScreen::Done() {
   }
   Button8.enabled = false;
   cbUnique.enabled = true;
-  if (!done.ok) m_host.Inform(kCaption, done.message);
+  if (!done.ok) {
+    m_host.Inform(kCaption, done.message);
+  } else if (cbMerge.checked && staged[static_cast<size_t>(ImportCategory::kStations)]) {
+    const size_t slot = static_cast<size_t>(ImportCategory::kStations);
+    m_host.Inform(kCaption, "Stations merged: " + std::to_string(done.imported[slot]) + " added, " +
+                                std::to_string(done.updated[slot]) + " updated, " +
+                                std::to_string(done.unchanged[slot]) + " unchanged.");
+  }
 }
 
 void ImportCenterScreen::Back() {

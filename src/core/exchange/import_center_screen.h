@@ -1,8 +1,8 @@
 #pragma once
 // Logic of the Import Center window (ImportCenterView): one row per category with its file name,
 // record count and broken-link count, "Browse" and "Import" per row, "Unique Records Only:",
-// "Done" (the staged records go into the main stores) and "Back" (they are thrown away). Whoever
-// shows the screen calls Activate first.
+// "Merge with stations already stored", "Done" (the staged records go into the main stores) and
+// "Back" (they are thrown away). Whoever shows the screen calls Activate first.
 
 #include <array>
 #include <functional>
@@ -92,6 +92,10 @@ class ImportCenterScreen {
   std::string caption = kCaption;
   std::array<Row, kImportCategoryCount> rows;
   CheckState cbUnique;
+  // "Merge with stations already stored": Done updates a stored station that a staged one
+  // matches (frequency, call sign or name, active flag) instead of adding a second.
+  CheckState cbMerge;
+  static constexpr const char* kMergeCaption = "Merge with stations already stored";
   ButtonState Button7;         // "Back"
   ButtonState Button8{false};  // "Done"
   bool closeRequested = false;

@@ -24,12 +24,15 @@ struct ImportRequest {
   std::string kindName;
   std::optional<std::string> file;
   bool unique = false;
+  bool merge = false;
 };
 
 std::string Parse(const std::vector<std::string>& args, ImportRequest& request) {
   for (const std::string& word : args) {
     if (word == "--unique") {
       request.unique = true;
+    } else if (word == "--merge") {
+      request.merge = true;
     } else if (word.size() > 1 && word[0] == '-') {
       return "unknown import option " + word;
     } else if (!request.category) {
@@ -44,6 +47,8 @@ std::string Parse(const std::vector<std::string>& args, ImportRequest& request) 
     }
   }
   if (!request.category || !request.file) return "import needs a kind and a file";
+  if (request.merge && request.category != ImportCategory::kStations)
+    return "--merge is for stations only (import stations FILE --merge)";
   return {};
 }
 
@@ -97,6 +102,7 @@ int RunImportCommand(Context& ctx, const std::vector<std::string>& args, std::os
   StreamNotice notice(err);
   ImportSession session(ctx, notice);
   session.Begin();
+  session.SetMergeStations(request.merge);
   const ImportCategory category = *request.category;
   const ImportFileResult result = session.Stage(category, *format, *read.content, request.unique);
   if (!result.read.ok) {
@@ -120,7 +126,12 @@ int RunImportCommand(Context& ctx, const std::vector<std::string>& args, std::os
     return kFailed;
   }
   const size_t slot = static_cast<size_t>(category);
-  out << "Imported " << Records(done.imported[slot]) << " into " << request.kindName;
+  if (request.merge)
+    out << "Merged " << Records(done.imported[slot] + done.updated[slot] + done.unchanged[slot])
+        << " into " << request.kindName << ": " << done.imported[slot] << " added, "
+        << done.updated[slot] << " updated, " << done.unchanged[slot] << " unchanged";
+  else
+    out << "Imported " << Records(done.imported[slot]) << " into " << request.kindName;
   if (done.skipped[slot] > 0) out << "; " << done.skipped[slot] << " already stored skipped";
   out << "\n";
   if (result.stopped) {

@@ -1,7 +1,8 @@
 #pragma once
-// The import command: dialkeeper [-C DIR] import KIND FILE [--unique] reads one listing file (its
-// format from the extension .txt, .csv or .xml) and brings its records into the main stores as
-// the Import Center's Import followed by Done would.
+// The import command: dialkeeper [-C DIR] import KIND FILE [--unique] [--merge] reads one listing
+// file (its format from the extension .txt, .csv or .xml) and brings its records into the main
+// stores as the Import Center's Import followed by Done would; --merge (stations only) as the
+// Import Center's "Merge with stations already stored".
 
 #include <ostream>
 #include <string>

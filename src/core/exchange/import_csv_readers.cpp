@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "exchange/import_readers.h"
+#include "exchange/import_record_check.h"
 #include "foundation/value_forms.h"
 
 namespace dk {
@@ -186,6 +187,8 @@ ImportReadResult ReadCsv(std::string_view content, bool unique, const ImportComm
     rec.*id = unique ? oldId : 0;
     fill(values, rec);
     if (values.Failed()) return values.Result();
+    if (const auto problem = CheckImportedRecord(rec))
+      return ImportValueFailure(static_cast<int>(n + 1), *problem);
     if (!commit(rec)) break;
   }
   return {};

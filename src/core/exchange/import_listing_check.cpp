@@ -4,6 +4,7 @@
 #include <string>
 
 #include "exchange/listing_values.h"
+#include "exchange/sheet_text.h"
 
 namespace dk {
 namespace {
@@ -263,6 +264,46 @@ ImportListingCheck CheckImportListing(ImportCategory category, ListingFormat for
   }
   if (format == ListingFormat::kText) check.result = CheckTextEnd(category, content);
   return check;
+}
+
+ImportReadResult ListingTextOf(std::string_view content, std::optional<std::string>& latin1) {
+  latin1.reset();
+  if (content.starts_with("\xFF\xFE") || content.starts_with("\xFE\xFF") ||
+      content.find('\0') != std::string_view::npos)
+    return {};
+  const bool marked = content.starts_with(kUtf8Mark);
+  const std::string_view body = marked ? content.substr(kUtf8Mark.size()) : content;
+  const bool wide = std::any_of(body.begin(), body.end(),
+                                [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+  if (!marked && !wide) return {};
+  const size_t bad = FirstNonUtf8(body);
+  const size_t offset = marked ? kUtf8Mark.size() : 0;
+  if (bad == std::string_view::npos) {
+    int replaced = 0;
+    latin1 = Latin1OfUtf8(body, replaced);
+    ImportReadResult result;
+    result.notes.push_back("read as UTF-8 text");
+    if (replaced > 0) result.notes.push_back(ReplacedNote(replaced));
+    return result;
+  }
+  if (marked)
+    return ImportReadResult::Problem(
+        LineAt(content, offset + bad),
+        "the file starts with the UTF-8 byte-order mark, but this line is not UTF-8 text: save "
+        "the file again as UTF-8 or as Latin-1 (ANSI) text");
+  const auto control = std::find_if(body.begin(), body.end(), [](char c) {
+    const auto b = static_cast<unsigned char>(c);
+    return b >= 0x80 && b <= 0x9F;
+  });
+  if (control == body.end()) return {};
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  const auto b = static_cast<unsigned char>(*control);
+  return ImportReadResult::Problem(
+      LineAt(content, static_cast<size_t>(control - body.begin())),
+      std::string("the file is neither UTF-8 nor Latin-1 text: byte 0x") + kHex[b >> 4] +
+          kHex[b & 15] +
+          " on this line is no Latin-1 character (Windows-1252 quotes and dashes are): save the "
+          "file as UTF-8 or as Latin-1 (ANSI) text");
 }
 
 ImportReadResult CheckListedCount(const ImportListingCheck& check, size_t records) {

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "exchange/import_category.h"
@@ -26,6 +27,14 @@ struct ImportListingCheck {
 // close it. Also finds the header's count of listed records (text and CSV).
 ImportListingCheck CheckImportListing(ImportCategory category, ListingFormat format,
                                       std::string_view content);
+
+// The listing's text as records hold it (Latin-1). A file that starts with the UTF-8 byte-order
+// mark, or whose bytes above 127 all form UTF-8 characters, is UTF-8: it is converted (characters
+// Latin-1 cannot hold become their letters without accents, or "?") and notes say so. A file that
+// is neither UTF-8 nor Latin-1 (Latin-1 has no characters 128 to 159: Windows-1252 quotes and
+// dashes are the usual cause) is refused with its line. UTF-16 and NUL bytes are left to
+// CheckImportListing. latin1 is set only when the content was converted.
+ImportReadResult ListingTextOf(std::string_view content, std::optional<std::string>& latin1);
 
 // After the records are read: ok when the header gives no count or the count is the number of
 // records read; a file cut between two records fails here.

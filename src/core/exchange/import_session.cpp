@@ -9,6 +9,7 @@
 
 #include "exchange/import_listing_check.h"
 #include "exchange/import_readers.h"
+#include "exchange/import_record_check.h"
 #include "foundation/value_forms.h"
 #include "storage/record_keys.h"
 
@@ -42,18 +43,34 @@ auto ReaderFor(ListingFormat format) {
 
 // Every record of a listing file, read before anything of it is staged: ok only for a whole
 // listing of the category holding at least one record.
+// Texts longer than their fields are cut here, once every value is known to be sound, and the
+// cuts are added to the notes.
 template <class Rec>
 ImportReadResult ReadWhole(ImportCategory category, ListingFormat format, std::string_view content,
                            bool unique, std::vector<Rec>& records) {
+  std::vector<std::string> notes;
+  std::optional<std::string> latin1;
+  if (format != ListingFormat::kSheet) {
+    // A sheet reader finds the encoding of its file itself.
+    const ImportReadResult text = ListingTextOf(content, latin1);
+    if (!text.ok) return text;
+    notes = text.notes;
+    if (latin1) content = *latin1;
+  }
   const ImportListingCheck check = CheckImportListing(category, format, content);
   if (!check.result.ok) return check.result;
-  const ImportReadResult read = ReaderFor<Rec>(format)(content, unique, [&records](Rec& rec) {
-    records.push_back(std::move(rec));
-    return true;
-  });
+  ImportCuts cuts;
+  const ImportReadResult read =
+      ReaderFor<Rec>(format)(content, unique, [&records, &cuts](Rec& rec) {
+        cuts.Cut(rec);
+        records.push_back(std::move(rec));
+        return true;
+      });
   if (!read.ok) return read;
   ImportReadResult counted = CheckListedCount(check, records.size());
-  counted.notes = read.notes;
+  notes.insert(notes.end(), read.notes.begin(), read.notes.end());
+  for (std::string& note : cuts.Notes()) notes.push_back(std::move(note));
+  counted.notes = std::move(notes);
   if (!counted.ok || !records.empty()) return counted;
   return ImportReadResult::Problem(
       0, "no " + std::string(CategoryWord(category)) + " were found in the file");
@@ -127,6 +144,7 @@ void ImportSession::Begin() {
   m_staged.fill(false);
   m_broken.fill(0);
   m_unique = false;
+  m_stationRemap.clear();
   for (int c = 0; c < kImportCategoryCount; ++c) ClearLookups(static_cast<ImportCategory>(c));
 }
 

@@ -35,6 +35,10 @@ struct ImportDoneResult {
   std::optional<ImportCategory> stoppedAt;  // the category whose store refused a record
   std::array<int32_t, kImportCategoryCount> imported{};  // records stored, per category
   std::array<int32_t, kImportCategoryCount> skipped{};   // unique mode: found stored at Done
+  // Merging stations: stored stations the file's matched and changed, and those it left as they
+  // were (imported then counts the stations added).
+  std::array<int32_t, kImportCategoryCount> updated{};
+  std::array<int32_t, kImportCategoryCount> unchanged{};
 };
 
 class ImportSession {
@@ -47,6 +51,10 @@ class ImportSession {
   void SetProgress(std::function<void(int32_t count, int32_t broken)> progress) {
     m_progress = std::move(progress);
   }
+  // Done merges the staged stations into the stored ones they match (see MergedStation) instead
+  // of adding them. Set for the visit before Done.
+  void SetMergeStations(bool merge) { m_mergeStations = merge; }
+  bool MergeStations() const { return m_mergeStations; }
 
   // A new visit: no category staged, every broken-link count 0. Staging stores of an earlier
   // visit must have been finalized or discarded.
@@ -106,9 +114,12 @@ class ImportSession {
   template <class Rec>
   bool StageRecord(ImportCategory category, Rec& rec, int32_t& count);
   // afterSave is told each stored record; a non-empty result is a failure that stops Done.
+  // beforeSave may change each record before it is stored.
   template <class Rec>
   bool FinalizeCategory(ImportCategory category, ImportDoneResult& done,
-                        const std::function<std::string(const Rec&)>& afterSave = {});
+                        const std::function<std::string(const Rec&)>& afterSave = {},
+                        const std::function<void(Rec&)>& beforeSave = {});
+  bool FinalizeStnMerging(ImportDoneResult& done);
   // The operator's sentence for a save result below 0, and for index files not written.
   std::string SaveFailure(int result) const;
   std::string IndexFailure() const;
@@ -156,6 +167,9 @@ class ImportSession {
   std::array<bool, kImportCategoryCount> m_staged{};
   std::array<int32_t, kImportCategoryCount> m_broken{};
   bool m_unique = false;         // the mode the records were staged in
+  bool m_mergeStations = false;  // Done merges stations by key
+  // Staged station identifiers whose station was stored under another one (taken, or merged).
+  std::unordered_map<int32_t, int32_t> m_stationRemap;
   int32_t m_skipped = 0;         // records of the current file skipped in unique mode
   std::string m_stagingFailure;  // why the staging store refused a record of the current file
   // Staged records by the texts that later categories link by (first in staging order wins):

@@ -5,8 +5,11 @@
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
+#include <type_traits>
+#include <unordered_map>
 #include <vector>
 
+#include "exchange/import_merge.h"
 #include "exchange/import_session.h"
 #include "storage/record_keys.h"
 
@@ -89,7 +92,8 @@ std::string ImportSession::StoppedMessage(ImportCategory category, const std::st
 // skipped. The first record the store refuses stops the copying.
 template <class Rec>
 bool ImportSession::FinalizeCategory(ImportCategory category, ImportDoneResult& done,
-                                     const std::function<std::string(const Rec&)>& afterSave) {
+                                     const std::function<std::string(const Rec&)>& afterSave,
+                                     const std::function<void(Rec&)>& beforeSave) {
   if (!m_staged[Slot(category)]) return true;
   auto& store = m_ctx.Stores().Of<Rec>();
   LineIndex& index = m_ctx.Index();
@@ -104,7 +108,9 @@ bool ImportSession::FinalizeCategory(ImportCategory category, ImportDoneResult& 
     Rec rec = staging.Entry(n);
     rec.oldId = 0;
     rec.recNo = 0;
+    if (beforeSave) beforeSave(rec);
     int32_t& id = StoreKind<Rec>::Id(rec);
+    const int32_t stagedId = id;
     if (id > 0 && store.Find(id) > 0) {
       if (m_unique) {
         m_ctx.Log().Warning(std::string(CategoryWord(category)) + ": identifier " +
@@ -126,6 +132,8 @@ bool ImportSession::FinalizeCategory(ImportCategory category, ImportDoneResult& 
       break;
     }
     ++saved;
+    if constexpr (std::is_same_v<Rec, StationRec>)
+      if (id != stagedId) m_stationRemap[stagedId] = id;
     if (afterSave) failure = afterSave(rec);
   }
   const bool built = store.EndBulk(Instance::kMain);
@@ -155,6 +163,76 @@ void ImportSession::DiscardCategory(ImportCategory category) {
   ClearLookups(category);
 }
 
+// Done for stations when the import merges: a staged station that matches a stored one (or one
+// added earlier from the same files) by StationMergeKey updates it instead of being added, and the
+// reports staged for it follow it to the stored station's identifier (m_stationRemap).
+bool ImportSession::FinalizeStnMerging(ImportDoneResult& done) {
+  const ImportCategory category = ImportCategory::kStations;
+  if (!m_staged[Slot(category)]) return true;
+  auto& store = m_ctx.Stores().Stations();
+  const auto& main = store.File(Instance::kMain);
+  // Every stored station by its key (the first one where two share it), then the added ones.
+  std::unordered_map<std::string, int32_t> byKey;
+  byKey.reserve(static_cast<size_t>(main.slotsUsed) + 64);
+  for (int32_t n = 1; n <= main.slotsUsed; ++n)
+    if (const StationRec& s = main.Entry(n); s.stationId != 0) byKey.emplace(StationMergeKey(s), n);
+  LineIndex& index = m_ctx.Index();
+  const bool wasDeferred = index.DeferredSaving();
+  index.SetDeferredSaving(true);
+  store.BeginBulk(Instance::kMain);
+  const auto& staging = store.File(Instance::kStaging);
+  const size_t slot = Slot(category);
+  std::string failure;
+  for (int32_t n = 1; n <= staging.slotsUsed && failure.empty(); ++n) {
+    StationRec rec = staging.Entry(n);
+    if (rec.stationId == 0) continue;
+    const int32_t stagedId = rec.stationId;
+    rec.oldId = 0;
+    rec.recNo = 0;
+    const std::string key = StationMergeKey(rec);
+    if (const auto found = byKey.find(key); found != byKey.end()) {
+      const StationRec stored = main.Entry(found->second);
+      m_stationRemap[stagedId] = stored.stationId;
+      StationRec merged = MergedStation(stored, rec);
+      if (merged == stored) {
+        ++done.unchanged[slot];
+        continue;
+      }
+      const int result = store.Save(Instance::kMain, merged);
+      if (result < 0) {
+        failure = SaveFailure(result);
+        break;
+      }
+      ++done.updated[slot];
+      continue;
+    }
+    if (store.Find(rec.stationId) > 0) {
+      if (m_unique) {  // the station itself, stored before under its identifier
+        ++done.skipped[slot];
+        continue;
+      }
+      rec.stationId = std::max(main.highestId, staging.highestId) + 1;
+    }
+    const int result = store.Save(Instance::kMain, rec);
+    if (result < 0) {
+      failure = SaveFailure(result);
+      break;
+    }
+    if (rec.stationId != stagedId) m_stationRemap[stagedId] = rec.stationId;
+    byKey.emplace(key, rec.recNo);
+    ++done.imported[slot];
+  }
+  const bool built = store.EndBulk(Instance::kMain);
+  index.SetDeferredSaving(wasDeferred);
+  if ((!built || !store.SaveIndexes(Instance::kMain)) && failure.empty()) failure = IndexFailure();
+  m_ctx.Log().Info("stations: " + std::to_string(done.imported[slot]) + " added, " +
+                   std::to_string(done.updated[slot]) + " updated, " +
+                   std::to_string(done.unchanged[slot]) + " unchanged (merged by key)");
+  if (!failure.empty()) return Stopped(category, failure, staging.recordCount, done);
+  DiscardCategory<StationRec>(category);
+  return true;
+}
+
 bool ImportSession::FinalizeLoc(ImportDoneResult& done) {
   return FinalizeCategory<LocationRec>(ImportCategory::kLocations, done);
 }
@@ -168,6 +246,7 @@ bool ImportSession::FinalizeES(ImportDoneResult& done) {
   return FinalizeCategory<EquipSetRec>(ImportCategory::kEquipSets, done);
 }
 bool ImportSession::FinalizeStn(ImportDoneResult& done) {
+  if (m_mergeStations) return FinalizeStnMerging(done);
   return FinalizeCategory<StationRec>(ImportCategory::kStations, done);
 }
 bool ImportSession::FinalizeLog(ImportDoneResult& done) {
@@ -179,7 +258,12 @@ bool ImportSession::FinalizeRR(ImportDoneResult& done) {
   const int32_t staged = m_ctx.Stores().Reports().File(Instance::kStaging).recordCount;
   if (!FinalizeCategory<ReceptionReportRec>(
           ImportCategory::kReceptionReports, done,
-          [this](const ReceptionReportRec& report) { return AddStationLinks(report); }))
+          [this](const ReceptionReportRec& report) { return AddStationLinks(report); },
+          [this](ReceptionReportRec& report) {
+            // A station stored under another identifier than it was staged with, or merged.
+            const auto moved = m_stationRemap.find(report.stationId);
+            if (moved != m_stationRemap.end()) report.stationId = moved->second;
+          }))
     return false;
   if (m_ctx.Stores().Stations().SaveIndexes(Instance::kMain)) return true;
   return Stopped(ImportCategory::kReceptionReports, IndexFailure(), staged, done);
@@ -193,6 +277,7 @@ ImportDoneResult ImportSession::Finalize() {
     Discard();
     return done;
   }
+  m_stationRemap.clear();
   std::string error;
   if (!m_ctx.Stores().Flush(&error)) {
     std::string stored;
@@ -209,6 +294,7 @@ ImportDoneResult ImportSession::Finalize() {
 }
 
 void ImportSession::Discard() {
+  m_stationRemap.clear();
   DiscardCategory<LocationRec>(ImportCategory::kLocations);
   DiscardCategory<NetworkRec>(ImportCategory::kNetworks);
   DiscardCategory<EquipmentRec>(ImportCategory::kEquipment);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "exchange/import_readers.h"
+#include "exchange/import_record_check.h"
 #include "exchange/import_sheet_values.h"
 #include "exchange/sheet_columns.h"
 #include "exchange/sheet_text.h"
@@ -256,15 +257,19 @@ ImportReadResult ImportSheet(std::string_view content, bool unique,
       if (!unitGiven && impliedUnit != 0) rec.freqType = impliedUnit;
     }
     Finish(rec);
+    if (const auto problem = CheckImportedRecord(rec)) {
+      // Named by the header of the column that holds the field, when the file has one.
+      ImportReadResult failure = ImportValueFailure(row.line, *problem);
+      for (const Mapped& m : mapped)
+        if (m.column && columns[*m.column].name == problem->field) failure.column = m.header;
+      if (!failure.column.empty()) failure.field.clear();
+      return failure;
+    }
     if (!commit(rec)) break;
   }
   ImportReadResult result;
   if (!ignored.empty()) result.notes.push_back("columns ignored: " + Joined(ignored));
-  if (replaced > 0)
-    result.notes.push_back(std::to_string(replaced) +
-                           (replaced == 1 ? " character" : " characters") +
-                           " that Latin-1 cannot hold replaced by letters without accents "
-                           "(or \"?\")");
+  if (replaced > 0) result.notes.push_back(ReplacedNote(replaced));
   return result;
 }
 

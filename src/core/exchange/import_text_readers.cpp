@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "exchange/import_readers.h"
+#include "exchange/import_record_check.h"
 #include "exchange/import_text_fields.h"
 #include "exchange/listing_values.h"
 #include "foundation/value_forms.h"
@@ -289,10 +290,15 @@ bool StartRecord(std::string_view line, bool unique, typename Kind::Rec& rec, Pr
   return true;
 }
 
+// Hands the finished record on once its values are checked. Nothing: read on; a result: stop the
+// reading with it (a refused value, or ok when the commit asked to stop).
 template <class Kind>
-bool Deliver(typename Kind::Rec& rec, const ImportCommit<typename Kind::Rec>& commit) {
+std::optional<ImportReadResult> Deliver(typename Kind::Rec& rec,
+                                        const ImportCommit<typename Kind::Rec>& commit, int line) {
   Kind::Finish(rec);
-  return commit(rec);
+  if (const auto problem = CheckImportedRecord(rec)) return ImportValueFailure(line, *problem);
+  if (!commit(rec)) return ImportReadResult{};
+  return std::nullopt;
 }
 
 // Reads every block of the listing; a stop request ends the reading as a success.
@@ -301,13 +307,14 @@ ImportReadResult ReadListing(std::string_view content, bool unique,
                              const ImportCommit<typename Kind::Rec>& commit) {
   typename Kind::Rec rec;
   bool inRecord = false;
+  int recordLine = 0;  // the line that started the record being read
   Problem problem;
   for (const TextLine& line : ListingLines(content)) {
     const std::string_view text = line.text;
     if (inRecord) {
       if (text.empty()) {
         inRecord = false;
-        if (!Deliver<Kind>(rec, commit)) return {};
+        if (auto stop = Deliver<Kind>(rec, commit, recordLine)) return *stop;
         continue;
       }
       if (text.front() == '#') continue;
@@ -320,7 +327,7 @@ ImportReadResult ReadListing(std::string_view content, bool unique,
       const Then then = field == Field::kTooShort ? Kind::kShort : Kind::kUnknown;
       if (!starts && then == Then::kIgnore) continue;
       inRecord = false;
-      if (!Deliver<Kind>(rec, commit)) return {};
+      if (auto stop = Deliver<Kind>(rec, commit, recordLine)) return *stop;
       if (!starts) continue;
     } else if (text.empty() || text.front() == '#' || !IsRecordLine<Kind>(text)) {
       continue;
@@ -328,8 +335,10 @@ ImportReadResult ReadListing(std::string_view content, bool unique,
     if (!StartRecord<Kind>(text, unique, rec, problem))
       return ImportReadResult::Failure(line.number, problem.text, problem.message);
     inRecord = true;
+    recordLine = line.number;
   }
-  if (inRecord) Deliver<Kind>(rec, commit);
+  if (inRecord)
+    if (auto stop = Deliver<Kind>(rec, commit, recordLine)) return *stop;
   return {};
 }
 

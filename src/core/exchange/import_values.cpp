@@ -1,5 +1,7 @@
 #include "exchange/import_values.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -20,9 +22,24 @@ bool UnitByName(std::string_view text, const char* const* names, uint8_t& out) {
   return false;
 }
 
+bool SameLetters(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) ==
+                  std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
 bool UnitCode(std::string_view text, const char* const* names, uint8_t& out) {
   const std::string_view trimmed = ImportTrim(text);
   if (UnitByName(trimmed, names, out)) return true;
+  // "khz", "KHZ": any letter case; where two names differ only in case ("mW", "MW") the exact
+  // name was taken above and the first in unit order wins here.
+  for (int code = 0; code <= 5; ++code) {
+    if (SameLetters(trimmed, names[code])) {
+      out = static_cast<uint8_t>(code);
+      return true;
+    }
+  }
   int32_t code = 0;
   if (!ImportInteger(trimmed, code) || code < 0 || code > 255) return false;
   out = static_cast<uint8_t>(code);
@@ -68,8 +85,10 @@ ImportReadResult ImportReadResult::Problem(int line, std::string_view message) {
 }
 
 std::string ImportReadResult::Describe() const {
-  if (!hasText) return message;
-  const std::string where = column.empty() ? std::string() : "column " + column + ": ";
+  const std::string where = !column.empty()  ? "column " + column + ": "
+                            : !field.empty() ? "field " + field + ": "
+                                             : std::string();
+  if (!hasText) return where + message;
   return where + "\"" + text + "\" is " + message;
 }
 

@@ -23,6 +23,7 @@ struct ImportReadResult {
   std::string message;  // what was expected, e.g. "not a whole number", or what is wrong
   bool hasText = true;  // false for a failure of the file's structure: message says it all
   std::string column;   // a sheet's column (as its header names it) holding the text; may be empty
+  std::string field;    // else the record's field that the entry screens would refuse; may be empty
   // What the operator is told about a file that was read: columns left out, characters replaced.
   std::vector<std::string> notes;
 
@@ -30,8 +31,8 @@ struct ImportReadResult {
   // A failure of the file's structure rather than of one value: no offending text.
   static ImportReadResult Problem(int line, std::string_view message);
   // The failure as the operator reads it after the file and line: "\"4q\" is not a whole
-  // number" (after "column freq: " when a column is named), or the message alone when there is
-  // no offending text.
+  // number" (after "column freq: " or "field frequency: " when one is named), or the message
+  // alone when there is no offending text.
   std::string Describe() const;
 };
 
@@ -48,7 +49,8 @@ bool ImportInteger(std::string_view text, int32_t& out);
 bool ImportReal(std::string_view text, double& out);
 // A unit code: an integer from 0 to 255, or the unit's name as the listings write it ("(None)",
 // "Hz", "kHz", "MHz", "GHz", "THz" for frequencies; "(None)", "mW", "W", "kW", "MW", "GW" for
-// powers).
+// powers), in any letter case ("khz"); "mW" and "MW" are told apart by case, other cases of "mw"
+// read as milliwatts.
 bool ImportFrequencyUnit(std::string_view text, uint8_t& out);
 bool ImportPowerUnit(std::string_view text, uint8_t& out);
 // An equipment type code: an integer from 0 to 255.

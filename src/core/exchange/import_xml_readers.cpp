@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "exchange/import_readers.h"
+#include "exchange/import_record_check.h"
 #include "exchange/import_xml.h"
 #include "foundation/value_forms.h"
 
@@ -200,6 +201,8 @@ ImportReadResult ReadXmlListing(std::string_view content, std::string_view recor
     Rec rec;
     read(record, unique, rec);
     if (!record.Result().ok) return record.Result();
+    if (const auto problem = CheckImportedRecord(rec))
+      return ImportValueFailure(doc.LineOf(at), *problem);
     if (!commit(rec)) return {};
   }
   return CheckXmlEnd(doc, recordName, end);

@@ -89,14 +89,16 @@ std::string SheetValue(std::string_view text) {
   return out + "\"";
 }
 
-bool IsUtf8(std::string_view content) {
+bool IsUtf8(std::string_view content) { return FirstNonUtf8(content) == std::string_view::npos; }
+
+size_t FirstNonUtf8(std::string_view content) {
   for (size_t at = 0; at < content.size();) {
     size_t length = 0;
     Decode(content, at, length);
-    if (length == 0) return false;
+    if (length == 0) return at;
     at += length;
   }
-  return true;
+  return std::string_view::npos;
 }
 
 std::string Latin1OfUtf8(std::string_view utf8, int& replaced) {
@@ -123,8 +125,14 @@ std::string Latin1OfUtf8(std::string_view utf8, int& replaced) {
   return out;
 }
 
+std::string ReplacedNote(int replaced) {
+  return std::to_string(replaced) + (replaced == 1 ? " character" : " characters") +
+         " that Latin-1 cannot hold replaced by letters without accents (or \"?\")";
+}
+
 bool IsSheetContent(std::string_view content) {
-  if (content.starts_with(kUtf8Mark)) return true;
+  // A CSV listing saved again as UTF-8 by an editor keeps its "#" lines after the mark.
+  if (content.starts_with(kUtf8Mark)) content.remove_prefix(kUtf8Mark.size());
   for (size_t at = 0; at < content.size(); ++at) {
     const char c = content[at];
     if (c == ' ' || c == '\t' || c == '\r' || c == '\n') continue;

@@ -20,14 +20,18 @@ std::string SheetValue(std::string_view text);
 
 // True when content is valid UTF-8 (an empty or plain ASCII content is).
 bool IsUtf8(std::string_view content);
+// The offset of the first byte that does not belong to a UTF-8 character; npos when there is none.
+size_t FirstNonUtf8(std::string_view content);
 // The UTF-8 content as Latin-1: code points up to U+00FF as themselves, letters beyond with
 // accents as the letter without ("Ł" as "L", "ő" as "o"), typographic quotes and dashes as their
 // plain forms, anything else as "?". replaced counts the characters that were not kept.
 std::string Latin1OfUtf8(std::string_view utf8, int& replaced);
+// What the import tells of them: "3 characters that Latin-1 cannot hold replaced by ...".
+std::string ReplacedNote(int replaced);
 
-// A ".csv" file is a spreadsheet file, not a CSV listing, when it starts with the UTF-8 byte-order
-// mark or its first line that is not blank does not start with "#" (every CSV listing opens with
-// "#" comment lines; a sheet starts with its header row).
+// A ".csv" file is a spreadsheet file, not a CSV listing, when its first line that is not blank
+// (after a UTF-8 byte-order mark) does not start with "#" (every CSV listing opens with "#"
+// comment lines; a sheet starts with its header row).
 bool IsSheetContent(std::string_view content);
 
 // One record of a sheet: its values and the 1-based line it starts on.

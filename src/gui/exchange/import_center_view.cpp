@@ -40,11 +40,15 @@ ImportCenterView::ImportCenterView(ImportCenterScreen& logic, WaitScreen& wait, 
   layout->addLayout(BuildRows());
   layout->addStretch(1);
 
-  // Widgets are made in tab order: the rows, then "Unique Records Only:", "Back" and "Done".
+  // Widgets are made in tab order: the rows, then "Unique Records Only:", the merge box, "Back"
+  // and "Done".
   auto* bottom = new QHBoxLayout;
   m_unique = new QCheckBox("Unique Records Only:", this);
   m_unique->setObjectName("cbUnique");
   bottom->addWidget(m_unique);
+  m_merge = new QCheckBox(Screen::kMergeCaption, this);
+  m_merge->setObjectName("cbMerge");
+  bottom->addWidget(m_merge);
   bottom->addStretch(1);
   m_back = AddButton("Button7", "Back", [this] { m_logic.Back(); });
   m_done = AddButton("Button8", "Done", [this] { m_logic.Done(); });
@@ -157,6 +161,8 @@ void ImportCenterView::LoadFromLogic() {
   ShowCounts();
   m_unique->setChecked(m_logic.cbUnique.checked);
   m_unique->setEnabled(m_logic.cbUnique.enabled);
+  m_merge->setChecked(m_logic.cbMerge.checked);
+  m_merge->setEnabled(m_logic.cbMerge.enabled);
   SetButton(m_back, m_logic.Button7);
   SetButton(m_done, m_logic.Button8);
 }
@@ -176,6 +182,7 @@ void ImportCenterView::CopyToLogic() {
     m_logic.RowOf(info.category).fileName.text =
         m_rows[static_cast<size_t>(info.category)].fileName->text().toStdString();
   m_logic.cbUnique.checked = m_unique->isChecked();
+  m_logic.cbMerge.checked = m_merge->isChecked();
 }
 
 // What the operator does in this window while an import runs is put back as the logic has it

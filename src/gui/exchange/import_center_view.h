@@ -56,6 +56,7 @@ class ImportCenterView : public ScreenView {
   WaitView* m_wait = nullptr;
   QLabel* m_title = nullptr;
   QCheckBox* m_unique = nullptr;
+  QCheckBox* m_merge = nullptr;
   QPushButton* m_back = nullptr;
   QPushButton* m_done = nullptr;
   std::array<RowWidgets, kImportCategoryCount> m_rows{};

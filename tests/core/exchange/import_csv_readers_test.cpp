@@ -275,13 +275,20 @@ TEST(ImportCsvReadersTest, HandWrittenLinesOfTheOtherKinds) {
   EXPECT_EQ(sets.records[0].other, "Other");
   EXPECT_EQ(sets.records[0].otherId, 19);
 
-  // A comma inside the report date, which the listing writes without apostrophes, stays in it.
+  // A comma inside the report date, which the listing writes without apostrophes, stays in it,
+  // and such a date is then refused whole, as the report screen refuses it.
   const Read<ReceptionReportRec> reports =
       ReadAll(&ImportRRCSV, "7,3,'Farm',2,'Kiwi',12,'1010-CFRB',12 March, 2024,'q','a',5,Yes");
-  ASSERT_EQ(reports.records.size(), 1u);
-  EXPECT_EQ(reports.records[0].date, "12 March, 2024");
-  EXPECT_EQ(reports.records[0].signalQuality, "q");
-  EXPECT_TRUE(reports.records[0].posted);
+  EXPECT_TRUE(reports.records.empty());
+  EXPECT_FALSE(reports.result.ok);
+  EXPECT_EQ(reports.result.field, "date");
+  EXPECT_EQ(reports.result.text, "12 March, 2024");
+  const Read<ReceptionReportRec> stamped =
+      ReadAll(&ImportRRCSV, "7,3,'Farm',2,'Kiwi',12,'1010-CFRB',2024-03-12@21:30,'q','a',5,Yes");
+  ASSERT_EQ(stamped.records.size(), 1u);
+  EXPECT_EQ(stamped.records[0].date, "2024-03-12@21:30");
+  EXPECT_EQ(stamped.records[0].signalQuality, "q");
+  EXPECT_TRUE(stamped.records[0].posted);
 
   // Units given as codes as well as names.
   const Read<LogEntryRec> logs =
@@ -323,7 +330,7 @@ TEST(ImportCsvReadersTest, AValueThatCannotBeConvertedStopsAtItsLine) {
       {"value past 255 characters", Counting(&ImportNetsCSV), good + "2,'" + longName + "','D'\r\n",
        1, 2, longName.substr(0, 60), "longer than 255 characters"},
       {"frequency", Counting(&ImportStnCSV), "3,10x,kHz,Yes", 0, 1, "10x", "not a number"},
-      {"frequency unit", Counting(&ImportStnCSV), "3,10,KHZ,Yes", 0, 1, "KHZ", "not a unit"},
+      {"frequency unit", Counting(&ImportStnCSV), "3,10,kc,Yes", 0, 1, "kc", "not a unit"},
       {"power unit code", Counting(&ImportStnCSV), "3,10,kHz,Yes,'','','','',0,'',5,256", 0, 1,
        "256", "not a unit"},
       {"equipment type", Counting(&ImportEquipCSV), "11,'a','b','c',300", 0, 1, "300",

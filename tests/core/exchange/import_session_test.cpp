@@ -159,8 +159,7 @@ TEST_F(ImportSessionTest, StationsTakeTheirNetworkByAbbreviation) {
     int32_t wantId;
     std::string wantNetwork;
   } cases[] = {
-      {"RN", 7, net.netId, "RN"},
-      {"SN", 99, stored, "SN"},
+      {"RN", 7, net.netId, "RN"}, {"SN", 99, stored, "SN"},
       {"XX", 3, 0, "(None)"},  // broken: the stores' "no link"
       {"RN", 0, 0, "RN"},      // no link to re-establish
       {"", 0, 0, "(None)"},    // a condensed listing leaves an unlinked copy out
@@ -284,7 +283,7 @@ TEST_F(ImportSessionTest, ReportsOfStationsSharingAKeyFollowTheFileIdentifier) {
       {"0000000001010000-", 6, false, second.stationId},
       {"0000000001010000-", 5, false, first.stationId},
       {"0000000001010000-", 77, false, first.stationId},  // names none: the first, as before
-      {"0000000006005000-", 5, false, storedTwin},         // names one of another key
+      {"0000000006005000-", 5, false, storedTwin},        // names one of another key
       {"0000000006005000-", storedTwin, true, storedTwin},
   };
   int32_t oldId = 100;

@@ -11,33 +11,16 @@
 #include "exchange/import_command.h"
 #include "exchange/import_sheet_values.h"
 #include "exchange/sheet_text.h"
-#include "store_fixture.h"
+#include "import_command_fixture.h"
 
 namespace dk {
 namespace {
 
-class ImportSheetTest : public test::StoreFixture {
+class ImportSheetTest : public test::ImportCommandFixture {
  protected:
-  struct Run {
-    int status = 0;
-    std::string out;
-    std::string err;
-  };
   Run Import(const std::string& name, const std::string& content,
              const std::string& kind = "stations") {
-    test::WriteBytes(dir.Path() / name, content);
-    std::ostringstream out, err;
-    Run run;
-    run.status = RunImportCommand(*ctx, {kind, name}, out, err);
-    run.out = out.str();
-    run.err = err.str();
-    return run;
-  }
-  const StationRec* StationCalled(const std::string& call) {
-    auto& stations = db().Stations();
-    for (int32_t n = 1; n <= stations.SlotsUsed(); ++n)
-      if (stations.At(n).stationId > 0 && stations.At(n).callSign == call) return &stations.At(n);
-    return nullptr;
+    return ImportCommandFixture::Import({kind, name}, name, content);
   }
 };
 
@@ -100,6 +83,20 @@ TEST_F(ImportSheetTest, MendedListArrivesWithAccentsAndPositions) {
   // Montevideo to Sao Paulo as the decimal degrees of the list give it.
   EXPECT_EQ(DistanceKm(at(cxa).first, at(cxa).second, at(zyk).first, at(zyk).second),
             DistanceKm(-34.9011, -56.1645, -23.5505, -46.6333));
+}
+
+TEST_F(ImportSheetTest, MendedListMergedTwiceIsHeldOnce) {
+  test::WriteBytes(dir.Path() / "stations.csv", OutsideList("19.4326"));
+  for (const char* expected : {"Merged 4 records into stations: 4 added, 0 updated, 0 unchanged",
+                               "Merged 4 records into stations: 0 added, 0 updated, 4 unchanged"}) {
+    std::ostringstream out, err;
+    ASSERT_EQ(RunImportCommand(*ctx, {"stations", "stations.csv", "--merge"}, out, err), 0)
+        << err.str();
+    EXPECT_NE(out.str().find(expected), std::string::npos) << out.str();
+  }
+  EXPECT_EQ(db().Stations().RecordCount(), 4);
+  ASSERT_NE(StationCalled("CXA20"), nullptr);
+  EXPECT_EQ(StationCalled("CXA20")->name, "Radio Educaci\xF3n");
 }
 
 TEST_F(ImportSheetTest, RefusedListsSayWhatIsWrong) {
@@ -197,7 +194,11 @@ TEST(SheetTextTest, UnicodeFoldsToLatinOne) {
 }
 
 TEST(SheetTextTest, SheetOrCsvListing) {
-  EXPECT_TRUE(IsSheetContent("\xEF\xBB\xBF# looks like a comment"));
+  EXPECT_TRUE(
+      IsSheetContent("\xEF\xBB\xBF"
+                     "call,freq\r\n"));
+  // A CSV listing that an editor saved again as UTF-8 with the mark.
+  EXPECT_FALSE(IsSheetContent("\xEF\xBB\xBF# Stations listing for Ann Lee\r\n"));
   EXPECT_TRUE(IsSheetContent("call,freq\r\n"));
   EXPECT_FALSE(IsSheetContent("# Stations listing for Ann Lee\r\n"));
   EXPECT_FALSE(IsSheetContent("\r\n  # Stations listing\r\n"));

@@ -109,7 +109,8 @@ std::vector<StationRec> AwkwardStations() {
     StationRec u;
     u.stationId = 20 + code;
     u.active = code % 2 == 0;
-    u.frequency = 1.005;
+    // A frequency needs a unit; without one only the cleared frequency reads back.
+    u.frequency = code == 0 ? 0 : 1.005;
     u.frequencyType = code;
     u.callSign = "U" + std::to_string(code);
     u.daytimePower = 2.5;

@@ -247,7 +247,7 @@ TEST(ImportXmlReadersTest, ValueThatCannotBeConvertedStopsAtItsLine) {
     int line;
   } cases[] = {
       {"<stationId>2</stationId>\r\n<frequency>ten</frequency>", "ten", kNotReal, 12},
-      {"<stationId>2</stationId>\r\n<frequencyType>KHz</frequencyType>", "KHz", kNotUnit, 12},
+      {"<stationId>2</stationId>\r\n<frequencyType>kc</frequencyType>", "kc", kNotUnit, 12},
       {"<stationId>2</stationId>\r\n\r\n<nighttimePowerType>256</nighttimePowerType>", "256",
        kNotUnit, 13},
       {"<stationId>2</stationId><netId>4.5</netId>", "4.5", kNotInteger, 11},

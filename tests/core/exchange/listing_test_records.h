@@ -1,12 +1,15 @@
 #pragma once
-// Records and choices shared by the CSV and XML listing tests: a station with every field set,
-// a bare one, and the operator Ann Lee.
+// Records and choices shared by the listing and import tests: a station with every field set, a
+// bare one, the operator Ann Lee, and records listed as the Data Center lists them.
 
 #include <initializer_list>
 #include <string>
 #include <vector>
 
+#include "exchange/csv_listing.h"
 #include "exchange/listing.h"
+#include "exchange/text_listing.h"
+#include "exchange/xml_listing.h"
 
 namespace dk::test {
 
@@ -20,6 +23,18 @@ inline OperatorRec Operator() {
   op.firstName = "Ann";
   op.lastName = "Lee";
   return op;
+}
+
+// The records as the Data Center lists them in a text, CSV or XML listing, every one selected.
+template <class Rec>
+std::string ListedAs(ListingFormat format, const std::vector<Rec>& records) {
+  Selected<Rec> selected;
+  for (const Rec& rec : records) selected.records.push_back(&rec);
+  selected.total = static_cast<int32_t>(records.size());
+  const ListingChoices choices;
+  if (format == ListingFormat::kText) return TextListing(selected, choices, Operator());
+  if (format == ListingFormat::kCsv) return CsvListing(selected, choices, Operator());
+  return XmlListing(selected, choices, Operator());
 }
 
 // A station with every field set (address2 and fax left empty, firstHeard unset).
