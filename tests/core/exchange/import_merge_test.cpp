@@ -231,5 +231,37 @@ TEST_F(ImportMergeTest, ReportsFollowTheirStationIntoTheStoredOne) {
   EXPECT_EQ(station.locations, std::string(1, static_cast<char>(home)));
 }
 
+// Without merging, a staged station whose identifier the catalogue took meanwhile (a station
+// saved in another window during the visit) is stored under a fresh one; its reports follow it.
+TEST_F(ImportMergeTest, ReportsFollowAStationStoredUnderAFreshIdentifier) {
+  test::FakeHost host;
+  ImportSession session(*ctx, host);
+  session.Begin();
+  StationRec listed = test::FullStation();
+  ReceptionReportRec report;
+  report.receptionId = 1;
+  report.stationId = listed.stationId;
+  report.station = "1010-CFRB";
+  report.date = "2024-03-05@21:30";
+  ASSERT_TRUE(session
+                  .Stage(ImportCategory::kStations, ListingFormat::kCsv,
+                         test::ListedAs<StationRec>(ListingFormat::kCsv, {listed}), false)
+                  .read.ok);
+  ASSERT_TRUE(session
+                  .Stage(ImportCategory::kReceptionReports, ListingFormat::kCsv,
+                         test::ListedAs<ReceptionReportRec>(ListingFormat::kCsv, {report}), false)
+                  .read.ok);
+  const int32_t staged = db().Stations().File(Instance::kStaging).Entry(1).stationId;
+  StationRec other = MakeStation(1200000, "CFGO");
+  other.stationId = staged;  // takes the staged station's identifier
+  ASSERT_GT(db().Save(Instance::kMain, other), 0);
+  ASSERT_TRUE(session.Finalize().ok);
+  const StationRec* cfrb = StationCalled("CFRB");
+  ASSERT_NE(cfrb, nullptr);
+  EXPECT_NE(cfrb->stationId, staged);
+  ASSERT_EQ(db().Reports().RecordCount(), 1);
+  EXPECT_EQ(db().Reports().At(1).stationId, cfrb->stationId);
+}
+
 }  // namespace
 }  // namespace dk
