@@ -123,7 +123,8 @@ std::string ListingFileBytes(const Listing& listing) {
 
 bool WriteListingFile(const std::filesystem::path& file, const Listing& listing,
                       std::string* error) {
-  return WriteFileAtomically(file, ListingFileBytes(listing), error);
+  // The listing and its closing line end, written as they stand: no copy of a large listing.
+  return WriteFileAtomically(file, {listing.content, kLineEnd}, error);
 }
 
 DataCenterScreen::DataCenterScreen(Context& ctx, Host& host) : m_ctx(ctx), m_host(host) {

@@ -58,13 +58,12 @@ void AppendEscaped(std::string& out, std::string_view text) {
   }
 }
 
-// A value line: the indent, the element (empty as "<name/>") and the line end; the text is
-// escaped here and cut first so that the whole line stays within budget characters.
-std::string ValueLine(std::string_view name, std::string_view text, size_t budget) {
+// Appends a value line: the indent, the element (empty as "<name/>") and the line end; the text
+// is escaped in place and cut first so that the whole line stays within budget characters.
+void AppendValueLine(std::string& out, std::string_view name, std::string_view text,
+                     size_t budget) {
   const size_t markup = kValueIndent.size() + 2 * name.size() + 5 + kLineEnd.size();
   const std::string_view value = Fit(text, budget > markup ? budget - markup : 0);
-  std::string out;
-  out.reserve(markup + value.size() + 16);
   out += kValueIndent;
   out += '<';
   out += name;
@@ -78,23 +77,26 @@ std::string ValueLine(std::string_view name, std::string_view text, size_t budge
     out += '>';
   }
   out += kLineEnd;
-  return out;
 }
 
-// A value line that is always written; a text longer than the listing's limit is cut to it.
-std::string Fixed(std::string_view name, std::string_view text) {
-  return ValueLine(name, Fit(text, kListingLineLimit), static_cast<size_t>(-1));
-}
+// The value lines of one record, appended to the listing being written.
+struct Values {
+  std::string& out;
+  bool condensed;
 
-// A value line left out when keep is false, and kept within the listing line limit otherwise.
-std::string Optional(bool keep, std::string_view name, std::string_view text) {
-  return keep ? ValueLine(name, text, kListingLineLimit) : std::string();
-}
-
-// The common optional line: a text, tested itself.
-std::string OptionalText(bool condensed, std::string_view name, std::string_view text) {
-  return Optional(KeepOptional(condensed, text), name, text);
-}
+  // A value line that is always written; a text longer than the listing's limit is cut to it.
+  void Fixed(std::string_view name, std::string_view text) {
+    AppendValueLine(out, name, Fit(text, kListingLineLimit), static_cast<size_t>(-1));
+  }
+  // A value line left out when keep is false, and kept within the listing line limit otherwise.
+  void Optional(bool keep, std::string_view name, std::string_view text) {
+    if (keep) AppendValueLine(out, name, text, kListingLineLimit);
+  }
+  // The common optional line: a text, tested itself.
+  void OptionalText(std::string_view name, std::string_view text) {
+    Optional(KeepOptional(condensed, text), name, text);
+  }
+};
 
 // The filter lines as comments before the root. A comment cannot hold "--" nor end in "-", so a
 // list entry holding them gets a space between.
@@ -115,106 +117,142 @@ std::string FilterComments(const ListingChoices& choices) {
   return out;
 }
 
+void AppendTag(std::string& out, std::string_view indent, std::string_view open,
+               std::string_view name) {
+  out += indent;
+  out += open;
+  out += name;
+  out += '>';
+  out += kLineEnd;
+}
+
 // The declaration and the filter comments, then the root holding one record element per listed
 // record. With nothing listed: a root without records when the store holds records (so that
 // the operator still gets a file saying how it was filtered), nothing when the store is empty.
+// The listing is written into one buffer, reserved from the size of the first record.
 template <class Rec>
 std::string Document(const Selected<Rec>& selected, const std::string& prefix,
                      std::string_view root, std::string_view record, bool condensed,
-                     std::string (*values)(const Rec&, bool)) {
+                     void (*values)(Values&, const Rec&)) {
   if (selected.records.empty() && selected.total == 0) return std::string();
-  const std::string rootName(root), recordName(record);
-  std::string out = Line(kDeclaration) + prefix + Line("<" + rootName + ">");
+  std::string out;
+  out += kDeclaration;
+  out += kLineEnd;
+  out += prefix;
+  AppendTag(out, "", "<", root);
+  Values v{out, condensed};
   for (const Rec* rec : selected.records) {
-    out += std::string(kRecordIndent) + Line("<" + recordName + ">");
-    out += values(*rec, condensed);
-    out += std::string(kRecordIndent) + Line("</" + recordName + ">");
+    const size_t before = out.size();
+    AppendTag(out, kRecordIndent, "<", record);
+    values(v, *rec);
+    AppendTag(out, kRecordIndent, "</", record);
+    // Every record's lines are about as long as the first one's: room for all of them, with
+    // a quarter to spare, saves copying the listing as it grows.
+    if (rec == selected.records.front())
+      out.reserve(out.size() + (out.size() - before) * (selected.records.size() * 5 / 4 + 1));
   }
-  return out + Line("</" + rootName + ">");
+  AppendTag(out, "", "</", root);
+  return out;
 }
 
-std::string StationPowerValues(const StationRec& s, bool c) {
-  const bool day = KeepOptional(c, s.daytimePower);
-  const bool night = KeepOptional(c, s.nighttimePower);
-  return Optional(day, "daytimePower", ListingReal(s.daytimePower)) +
-         Optional(day, "daytimePowerType", ListingPowerUnit(s.daytimePowerType)) +
-         Optional(night, "nighttimePower", ListingReal(s.nighttimePower)) +
-         Optional(night, "nighttimePowerType", ListingPowerUnit(s.nighttimePowerType));
+void StationPowerValues(Values& v, const StationRec& s) {
+  const bool day = KeepOptional(v.condensed, s.daytimePower);
+  const bool night = KeepOptional(v.condensed, s.nighttimePower);
+  v.Optional(day, "daytimePower", ListingReal(s.daytimePower));
+  v.Optional(day, "daytimePowerType", ListingPowerUnit(s.daytimePowerType));
+  v.Optional(night, "nighttimePower", ListingReal(s.nighttimePower));
+  v.Optional(night, "nighttimePowerType", ListingPowerUnit(s.nighttimePowerType));
 }
 
-std::string StationPlaceValues(const StationRec& s, bool c) {
+void StationPlaceValues(Values& v, const StationRec& s) {
   const std::pair<std::string_view, const std::string*> texts[] = {
       {"address1", &s.address1},   {"address2", &s.address2},
       {"city", &s.city},           {"provState", &s.provState},
       {"postalZip", &s.postalZip}, {"country", &s.country},
       {"telephone", &s.telephone}, {"fax", &s.fax},
       {"schedule", &s.schedule}};
-  std::string out;
-  for (const auto& [name, text] : texts) out += OptionalText(c, name, *text);
+  for (const auto& [name, text] : texts) v.OptionalText(name, *text);
   // The unset coordinates mean "no position", so they are not exported even in a full listing.
-  if (s.latitude != kUnsetLatitude) {
-    out += Optional(KeepOptional(c, s.latitude), "latitude", s.latitude);
-  }
-  if (s.longitude != kUnsetLongitude) {
-    out += Optional(KeepOptional(c, s.longitude), "longitude", s.longitude);
-  }
-  return out;
+  if (s.latitude != kUnsetLatitude)
+    v.Optional(KeepOptional(v.condensed, s.latitude), "latitude", s.latitude);
+  if (s.longitude != kUnsetLongitude)
+    v.Optional(KeepOptional(v.condensed, s.longitude), "longitude", s.longitude);
 }
 
-std::string StationValues(const StationRec& s, bool c) {
+void StationValues(Values& v, const StationRec& s) {
+  const bool c = v.condensed;
   const bool net = KeepOptional(c, static_cast<double>(s.netId));
-  return Fixed("stationId", ListingInteger(s.stationId)) +
-         Fixed("frequency", ListingReal(s.frequency)) +
-         Fixed("frequencyType", ListingFrequencyUnit(s.frequencyType)) +
-         Fixed("active", ListingYesNo(s.active)) + Fixed("callSign", std::string_view(s.callSign)) +
-         OptionalText(c, "name", s.name) + OptionalText(c, "slogans", s.slogans) +
-         OptionalText(c, "format", s.format) + Optional(net, "netId", ListingInteger(s.netId)) +
-         Optional(net, "network", s.network) + StationPowerValues(s, c) + StationPlaceValues(s, c) +
-         Optional(KeepOptional(c, s.locations), "locations", ListingCodeList(s.locations)) +
-         Optional(KeepOptional(c, s.equipSets), "equipSets", ListingCodeList(s.equipSets)) +
-         Optional(KeepOptional(c, s.firstHeard), "firstHeard", ListingDate(s.firstHeard)) +
-         Optional(KeepOptional(c, s.lastReceived), "lastReceived", ListingDate(s.lastReceived)) +
-         Optional(KeepOptional(c, s.defunctDate), "defunctDate", ListingDate(s.defunctDate));
+  v.Fixed("stationId", ListingInteger(s.stationId));
+  v.Fixed("frequency", ListingReal(s.frequency));
+  v.Fixed("frequencyType", ListingFrequencyUnit(s.frequencyType));
+  v.Fixed("active", ListingYesNo(s.active));
+  v.Fixed("callSign", s.callSign);
+  v.OptionalText("name", s.name);
+  v.OptionalText("slogans", s.slogans);
+  v.OptionalText("format", s.format);
+  v.Optional(net, "netId", ListingInteger(s.netId));
+  v.Optional(net, "network", s.network);
+  StationPowerValues(v, s);
+  StationPlaceValues(v, s);
+  v.Optional(KeepOptional(c, s.locations), "locations", ListingCodeList(s.locations));
+  v.Optional(KeepOptional(c, s.equipSets), "equipSets", ListingCodeList(s.equipSets));
+  v.Optional(KeepOptional(c, s.firstHeard), "firstHeard", ListingDate(s.firstHeard));
+  v.Optional(KeepOptional(c, s.lastReceived), "lastReceived", ListingDate(s.lastReceived));
+  v.Optional(KeepOptional(c, s.defunctDate), "defunctDate", ListingDate(s.defunctDate));
 }
 
-std::string ReceptionReportValues(const ReceptionReportRec& r, bool c) {
+void ReceptionReportValues(Values& v, const ReceptionReportRec& r) {
+  const bool c = v.condensed;
   const bool loc = KeepOptional(c, static_cast<double>(r.locId));
   const bool set = KeepOptional(c, static_cast<double>(r.equipSetId));
-  return Fixed("receptionId", ListingInteger(r.receptionId)) +
-         Fixed("stationId", ListingInteger(r.stationId)) +
-         Fixed("station", std::string_view(r.station)) + Fixed("posted", ListingYesNo(r.posted)) +
-         Fixed("date", r.date) + Optional(loc, "locId", ListingInteger(r.locId)) +
-         Optional(loc, "location", std::string_view(r.location)) +
-         Optional(set, "equipSetId", ListingInteger(r.equipSetId)) +
-         Optional(set, "equipSet", std::string_view(r.equipSet)) +
-         OptionalText(c, "signalQuality", r.signalQuality) +
-         OptionalText(c, "activityReport", r.activityReport) +
-         Optional(KeepOptional(c, static_cast<double>(r.distance)), "distance",
-                  ListingInteger(r.distance));
+  v.Fixed("receptionId", ListingInteger(r.receptionId));
+  v.Fixed("stationId", ListingInteger(r.stationId));
+  v.Fixed("station", r.station);
+  v.Fixed("posted", ListingYesNo(r.posted));
+  v.Fixed("date", r.date);
+  v.Optional(loc, "locId", ListingInteger(r.locId));
+  v.Optional(loc, "location", r.location);
+  v.Optional(set, "equipSetId", ListingInteger(r.equipSetId));
+  v.Optional(set, "equipSet", r.equipSet);
+  v.OptionalText("signalQuality", r.signalQuality);
+  v.OptionalText("activityReport", r.activityReport);
+  v.Optional(KeepOptional(c, static_cast<double>(r.distance)), "distance",
+             ListingInteger(r.distance));
 }
 
-std::string LogEntryValues(const LogEntryRec& e, bool c) {
+void LogEntryValues(Values& v, const LogEntryRec& e) {
+  const bool c = v.condensed;
   const bool loc = KeepOptional(c, static_cast<double>(e.locId));
   const bool set = KeepOptional(c, static_cast<double>(e.equipSetId));
-  return Fixed("logId", ListingInteger(e.logId)) + Fixed("dateTime", e.dateTime) +
-         Fixed("freq", ListingReal(e.freq)) + Fixed("FreqType", ListingFrequencyUnit(e.freqType)) +
-         Fixed("posted", ListingYesNo(e.posted)) + OptionalText(c, "callSign", e.callSign) +
-         OptionalText(c, "city", e.city) + OptionalText(c, "observations", e.observations) +
-         Optional(loc, "locId", ListingInteger(e.locId)) +
-         Optional(loc, "location", std::string_view(e.location)) +
-         Optional(set, "equipSetId", ListingInteger(e.equipSetId)) +
-         Optional(set, "equipSet", std::string_view(e.equipSet)) + OptionalText(c, "flag", e.flag);
+  v.Fixed("logId", ListingInteger(e.logId));
+  v.Fixed("dateTime", e.dateTime);
+  v.Fixed("freq", ListingReal(e.freq));
+  v.Fixed("FreqType", ListingFrequencyUnit(e.freqType));
+  v.Fixed("posted", ListingYesNo(e.posted));
+  v.OptionalText("callSign", e.callSign);
+  v.OptionalText("city", e.city);
+  v.OptionalText("observations", e.observations);
+  v.Optional(loc, "locId", ListingInteger(e.locId));
+  v.Optional(loc, "location", e.location);
+  v.Optional(set, "equipSetId", ListingInteger(e.equipSetId));
+  v.Optional(set, "equipSet", e.equipSet);
+  v.OptionalText("flag", e.flag);
 }
 
-std::string LocationValues(const LocationRec& l, bool c) {
-  return Fixed("locId", ListingInteger(l.locId)) + Fixed("name", std::string_view(l.name)) +
-         Fixed("latitude", l.latitude) + Fixed("longitude", l.longitude) +
-         OptionalText(c, "address1", l.address1) + OptionalText(c, "address2", l.address2) +
-         OptionalText(c, "city", l.city) + OptionalText(c, "provState", l.provState) +
-         OptionalText(c, "postalZip", l.postalZip) + OptionalText(c, "country", l.country);
+void LocationValues(Values& v, const LocationRec& l) {
+  v.Fixed("locId", ListingInteger(l.locId));
+  v.Fixed("name", l.name);
+  v.Fixed("latitude", l.latitude);
+  v.Fixed("longitude", l.longitude);
+  v.OptionalText("address1", l.address1);
+  v.OptionalText("address2", l.address2);
+  v.OptionalText("city", l.city);
+  v.OptionalText("provState", l.provState);
+  v.OptionalText("postalZip", l.postalZip);
+  v.OptionalText("country", l.country);
 }
 
-std::string EquipSetValues(const EquipSetRec& e, bool c) {
+void EquipSetValues(Values& v, const EquipSetRec& e) {
   const struct {
     std::string_view name;
     const std::string& text;
@@ -227,41 +265,46 @@ std::string EquipSetValues(const EquipSetRec& e, bool c) {
                {"rfAmp", e.rfAmp, e.rfAmpId},
                {"filter", e.filter, e.filterId},
                {"other", e.other, e.otherId}};
-  std::string out =
-      Fixed("equipSetId", ListingInteger(e.equipSetId)) + Fixed("name", std::string_view(e.name));
+  v.Fixed("equipSetId", ListingInteger(e.equipSetId));
+  v.Fixed("name", e.name);
   for (const auto& slot : slots) {
-    if (!KeepOptional(c, slot.text)) continue;
+    if (!KeepOptional(v.condensed, slot.text)) continue;
     // A slot's name and link stay together: one unit under the listing line limit, the name cut
     // to make room for the link.
-    const std::string link = Fixed(std::string(slot.name) + "Id", ListingInteger(slot.link));
-    out += ValueLine(slot.name, slot.text, kListingLineLimit - link.size()) + link;
+    std::string link;
+    AppendValueLine(link, std::string(slot.name) + "Id", ListingInteger(slot.link),
+                    static_cast<size_t>(-1));
+    AppendValueLine(v.out, slot.name, slot.text, kListingLineLimit - link.size());
+    v.out += link;
   }
-  return out;
 }
 
-std::string EquipmentValues(const EquipmentRec& e, bool c) {
+void EquipmentValues(Values& v, const EquipmentRec& e) {
   const std::string make = Trim(e.make);
   const std::string model = Trim(e.model);
-  return Fixed("equipId", ListingInteger(e.equipId)) + Fixed("name", Trim(e.name)) +
-         Optional(KeepOptional(c, make), "make", make) +
-         Optional(KeepOptional(c, model), "model", model) +
-         Fixed("equipType", ListingInteger(e.equipType));
+  v.Fixed("equipId", ListingInteger(e.equipId));
+  v.Fixed("name", Trim(e.name));
+  v.Optional(KeepOptional(v.condensed, make), "make", make);
+  v.Optional(KeepOptional(v.condensed, model), "model", model);
+  v.Fixed("equipType", ListingInteger(e.equipType));
 }
 
-std::string NetworkValues(const NetworkRec& n, bool) {
-  return Fixed("netId", ListingInteger(n.netId)) + Fixed("name", Trim(n.name)) +
-         Fixed("abbreviation", Trim(n.abbreviation));
+void NetworkValues(Values& v, const NetworkRec& n) {
+  v.Fixed("netId", ListingInteger(n.netId));
+  v.Fixed("name", Trim(n.name));
+  v.Fixed("abbreviation", Trim(n.abbreviation));
 }
 
-std::string RadioBandValues(const RadioBandRec& b, bool c) {
-  const bool low = KeepOptional(c, b.lowFreqVal);
-  const bool high = KeepOptional(c, b.highFreqVal);
-  return Fixed("bandId", ListingInteger(b.bandId)) + Fixed("name", Trim(b.name)) +
-         Optional(KeepOptional(c, b.comments), "comments", Trim(b.comments)) +
-         Optional(low, "lowFreqVal", ListingReal(b.lowFreqVal)) +
-         Optional(low, "lowFreqType", ListingFrequencyUnit(b.lowFreqType)) +
-         Optional(high, "highFreqVal", ListingReal(b.highFreqVal)) +
-         Optional(high, "highFreqType", ListingFrequencyUnit(b.highFreqType));
+void RadioBandValues(Values& v, const RadioBandRec& b) {
+  const bool low = KeepOptional(v.condensed, b.lowFreqVal);
+  const bool high = KeepOptional(v.condensed, b.highFreqVal);
+  v.Fixed("bandId", ListingInteger(b.bandId));
+  v.Fixed("name", Trim(b.name));
+  v.Optional(KeepOptional(v.condensed, b.comments), "comments", Trim(b.comments));
+  v.Optional(low, "lowFreqVal", ListingReal(b.lowFreqVal));
+  v.Optional(low, "lowFreqType", ListingFrequencyUnit(b.lowFreqType));
+  v.Optional(high, "highFreqVal", ListingReal(b.highFreqVal));
+  v.Optional(high, "highFreqType", ListingFrequencyUnit(b.highFreqType));
 }
 
 }  // namespace

@@ -60,6 +60,11 @@ std::optional<std::vector<std::string>> ReadTextLines(const std::filesystem::pat
 
 bool WriteFileAtomically(const std::filesystem::path& file, std::string_view content,
                          std::string* error) {
+  return WriteFileAtomically(file, {content}, error);
+}
+
+bool WriteFileAtomically(const std::filesystem::path& file,
+                         std::initializer_list<std::string_view> pieces, std::string* error) {
   const std::filesystem::path temp = file.string() + ".tmp";
   auto fail = [&](const std::string& what) {
     if (error) *error = what + " " + temp.string() + ": " + std::strerror(errno);
@@ -69,15 +74,17 @@ bool WriteFileAtomically(const std::filesystem::path& file, std::string_view con
   };
   const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   if (fd < 0) return fail("cannot create");
-  size_t written = 0;
-  while (written < content.size()) {
-    const ssize_t n = ::write(fd, content.data() + written, content.size() - written);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      ::close(fd);
-      return fail("cannot write");
+  for (const std::string_view content : pieces) {
+    size_t written = 0;
+    while (written < content.size()) {
+      const ssize_t n = ::write(fd, content.data() + written, content.size() - written);
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        ::close(fd);
+        return fail("cannot write");
+      }
+      written += static_cast<size_t>(n);
     }
-    written += static_cast<size_t>(n);
   }
   if (::close(fd) != 0) return fail("cannot close");
   if (std::rename(temp.c_str(), file.c_str()) != 0) return fail("cannot rename");

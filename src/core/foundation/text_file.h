@@ -3,6 +3,7 @@
 // systemproperties.ini, listings). Lines are written with CR LF and read with CR LF or LF.
 
 #include <filesystem>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,6 +26,10 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& file);
 // old file is untouched, the temporary file is removed, and false is returned with the reason in
 // *error when error is not null.
 bool WriteFileAtomically(const std::filesystem::path& file, std::string_view content,
+                         std::string* error = nullptr);
+// The same for content given in pieces, written one after the other (no joined copy is made).
+bool WriteFileAtomically(const std::filesystem::path& file,
+                         std::initializer_list<std::string_view> pieces,
                          std::string* error = nullptr);
 
 // Joins lines, each followed by CR LF.
