@@ -9,13 +9,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTimer>
 #include <QtTest>
 #include <functional>
 
 #include "catalogue/main_window.h"
 #include "editing/station_details_view.h"
+#include "grid_cells.h"
 #include "session/context.h"
 #include "session/lifecycle.h"
 #include "temp_dir.h"
@@ -95,10 +96,10 @@ class AppWindowsTest : public QObject {
       });
       windows.MainView().findChild<QPushButton*>("Button1")->click();
       QVERIFY(saved);
-      auto* grid = windows.MainView().findChild<QTableWidget*>("StringGrid1");
-      QCOMPARE(grid->rowCount(), 3);
-      QCOMPARE(grid->currentRow(), 1);  // between 540 and 1500 kHz
-      QCOMPARE(grid->item(1, 1)->text(), QString("CFRB"));
+      auto* grid = windows.MainView().findChild<QTableView*>("StringGrid1");
+      QCOMPARE(dk::test::RowCount(grid), 3);
+      QCOMPARE(dk::test::CurrentRow(grid), 1);  // between 540 and 1500 kHz
+      QCOMPARE(dk::test::CellText(grid, 1, 1), QString("CFRB"));
       QCOMPARE(windows.MainView().findChild<QLabel*>("lNoStations")->text(),
                QString("3 stations found"));
     }
@@ -242,16 +243,16 @@ class AppWindowsTest : public QObject {
           Type(entry, "fCity", "Toronto, ON");
           Type(entry, "fObservations", "Traffic and weather");
           WhenStationDetailsShows([&](dk::StationDetailsView* details) {
-            auto* reports = details->findChild<QTableWidget*>("StringGrid1");
+            auto* reports = details->findChild<QTableView*>("StringGrid1");
             sawNewStation = details->findChild<QLineEdit*>("fCallSign")->text() == "CFRB" &&
-                            reports->item(0, 0)->text() == "2026-12-15@21:30";
+                            dk::test::CellText(reports, 0, 0) == "2026-12-15@21:30";
             Click(details, "Button1");  // Back
           });
           Click(entry, "Button7");  // Save/XPost
         });
         Click(manager, "Button2");  // New
-        auto* grid = manager->findChild<QTableWidget*>("StringGrid1");
-        managerFirstCall = grid->item(0, 3)->text();
+        auto* grid = manager->findChild<QTableView*>("StringGrid1");
+        managerFirstCall = dk::test::CellText(grid, 0, 3);
         Click(manager, "Button1");  // Back
       });
       Click(&windows.MainView(), "Button4");  // Log
@@ -260,14 +261,14 @@ class AppWindowsTest : public QObject {
       QCOMPARE(ctx.Stores().LogEntries().At(1).posted, true);
 
       // The Main Screen lists the new station; Edit shows its report.
-      auto* grid = windows.MainView().findChild<QTableWidget*>("StringGrid1");
-      QCOMPARE(grid->rowCount(), 1);
-      QCOMPARE(grid->item(0, 1)->text(), QString("CFRB"));
-      grid->setCurrentCell(0, 0);
+      auto* grid = windows.MainView().findChild<QTableView*>("StringGrid1");
+      QCOMPARE(dk::test::RowCount(grid), 1);
+      QCOMPARE(dk::test::CellText(grid, 0, 1), QString("CFRB"));
+      grid->setCurrentIndex(grid->model()->index(0, 0));
       QString reportRow;
       WhenStationDetailsShows([&](dk::StationDetailsView* details) {
-        auto* reports = details->findChild<QTableWidget*>("StringGrid1");
-        reportRow = reports->item(0, 0)->text() + " " + reports->item(0, 1)->text();
+        auto* reports = details->findChild<QTableView*>("StringGrid1");
+        reportRow = dk::test::CellText(reports, 0, 0) + " " + dk::test::CellText(reports, 0, 1);
         Click(details, "Button1");  // Back
       });
       Click(&windows.MainView(), "Button2");  // Edit

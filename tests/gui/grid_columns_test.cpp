@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QSettings>
+#include <QTableView>
 #include <QTableWidget>
 #include <QtTest>
 #include <memory>
@@ -13,6 +14,7 @@
 #include "catalogue/main_window.h"
 #include "foundation/app_windows.h"
 #include "foundation/view_support.h"
+#include "grid_cells.h"
 #include "session/context.h"
 #include "session/lifecycle.h"
 #include "temp_dir.h"
@@ -20,15 +22,15 @@
 namespace {
 
 // Whether the column's whole text shows: its width holds the text in the cell's font.
-bool Shows(const QTableWidget* grid, int row, int column) {
-  const QTableWidgetItem* item = grid->item(row, column);
-  const QVariant font = item->data(Qt::FontRole);
+bool Shows(const QTableView* grid, int row, int column) {
+  const QVariant font = dk::test::CellData(grid, row, column, Qt::FontRole);
   const QFontMetrics metrics(font.isValid() ? font.value<QFont>() : grid->font());
-  return grid->columnWidth(column) >= metrics.horizontalAdvance(item->text()) + 8;
+  return grid->columnWidth(column) >=
+         metrics.horizontalAdvance(dk::test::CellText(grid, row, column)) + 8;
 }
 
 // The right edge of the column inside the grid's viewport.
-int RightEdge(const QTableWidget* grid, int column) {
+int RightEdge(const QTableView* grid, int column) {
   return grid->columnViewportPosition(column) + grid->columnWidth(column);
 }
 
@@ -110,12 +112,12 @@ class GridColumnsTest : public QObject {
       dk::AppWindows windows(ctx);
       windows.MainView().show();
       QVERIFY(QTest::qWaitForWindowExposed(&windows.MainView()));
-      auto* grid = windows.MainView().findChild<QTableWidget*>("StringGrid1");
-      QCOMPARE(grid->rowCount(), 2);
+      auto* grid = windows.MainView().findChild<QTableView*>("StringGrid1");
+      QCOMPARE(dk::test::RowCount(grid), 2);
       for (int r = 0; r < 2; ++r)
-        for (int c = 0; c < grid->columnCount(); ++c)
-          QVERIFY2(Shows(grid, r, c), qPrintable(grid->item(r, c)->text()));
-      QVERIFY(RightEdge(grid, grid->columnCount() - 1) <= grid->viewport()->width());
+        for (int c = 0; c < dk::test::ColumnCount(grid); ++c)
+          QVERIFY2(Shows(grid, r, c), qPrintable(dk::test::CellText(grid, r, c)));
+      QVERIFY(RightEdge(grid, dk::test::ColumnCount(grid) - 1) <= grid->viewport()->width());
     }
     dk::ShutDown(ctx);
   }

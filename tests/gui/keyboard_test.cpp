@@ -10,7 +10,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <functional>
@@ -21,6 +21,7 @@
 #include "catalogue/station_editor.h"
 #include "catalogue/station_query.h"
 #include "fake_host.h"
+#include "grid_cells.h"
 #include "reference/band_details_screen.h"
 #include "reference/bands_manager_screen.h"
 #include "reference/bands_manager_view.h"
@@ -191,9 +192,9 @@ class KeyboardTest : public QObject {
                                        "Button7", "Button1", "Button2", "Button3", "Edit1"}));
     QCOMPARE(TabWalk(5).last(), QString("StringGrid1"));
 
-    auto* grid = form.findChild<QTableWidget*>("StringGrid1");
+    auto* grid = form.findChild<QTableView*>("StringGrid1");
     Press(Qt::Key_Down);
-    QCOMPARE(grid->currentRow(), 1);
+    QCOMPARE(dk::test::CurrentRow(grid), 1);
     for (Qt::Key idle : {Qt::Key_E, Qt::Key_Space, Qt::Key_1}) Press(idle);
     QVERIFY(p.host.shown.empty());
     Press(Qt::Key_Return);  // opens the selected station
@@ -212,7 +213,7 @@ class KeyboardTest : public QObject {
 
     Press(Qt::Key_Insert);  // adds
     QCOMPARE(p.stations.loaded.back(), std::string("(new)"));
-    grid->setCurrentCell(0, 0);
+    grid->setCurrentIndex(grid->model()->index(0, 0));
     form.findChild<QPushButton*>("Button2")->setFocus();
     Press(Qt::Key_Return);  // the focused button: Edit
     QCOMPARE(p.stations.loaded.back(), std::string("CBK"));
@@ -271,7 +272,7 @@ class KeyboardTest : public QObject {
       QCOMPARE(view->objectName(), QString(form));
       view->LoadFromLogic();
       QVERIFY2(Program::ShowActive(*view), form);
-      auto* grid = view->findChild<QTableWidget*>("StringGrid1");
+      auto* grid = view->findChild<QTableView*>("StringGrid1");
       QVERIFY2(grid->hasFocus(), form);  // the list has the cursor when the window opens
       QVERIFY2(TabWalk(static_cast<int>(c.tabs.size())) == c.tabs, form);
       // The menu key opens the pop-up menu where a manager has one (the bands manager has none).
@@ -336,10 +337,10 @@ class KeyboardTest : public QObject {
     p.AddStation(1010, "CFRB");
     dk::MainWindow& form = p.MainWindow();
     form.show();  // no event loop turn: an activation could not have arrived yet
-    auto* grid = form.findChild<QTableWidget*>("StringGrid1");
+    auto* grid = form.findChild<QTableView*>("StringGrid1");
     QCOMPARE(form.findChild<QLabel*>("lNoStations")->text(), QString("2 stations found"));
-    QCOMPARE(grid->rowCount(), 2);
-    QCOMPARE(grid->item(1, 1)->text(), QString("CFRB"));
+    QCOMPARE(dk::test::RowCount(grid), 2);
+    QCOMPARE(dk::test::CellText(grid, 1, 1), QString("CFRB"));
   }
 
   // Each screen the Main Screen opens may change what it lists; when it closes, the list is
@@ -360,7 +361,7 @@ class KeyboardTest : public QObject {
         p.AddStation(600 + 10 * added, "NEW" + std::to_string(added));
       };
       form.findChild<QPushButton*>(button)->click();
-      QCOMPARE(form.findChild<QTableWidget*>("StringGrid1")->rowCount(), 1 + added);
+      QCOMPARE(dk::test::RowCount(form.findChild<QTableView*>("StringGrid1")), 1 + added);
       QCOMPARE(form.findChild<QLabel*>("lNoStations")->text(),
                QString("%1 stations found").arg(1 + added));
     }

@@ -6,7 +6,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QtTest>
 #include <memory>
 #include <vector>
@@ -14,6 +14,7 @@
 #include "editing/log_manager_screen.h"
 #include "editing/log_manager_view.h"
 #include "fake_host.h"
+#include "grid_cells.h"
 #include "session/context.h"
 #include "session/lifecycle.h"
 #include "temp_dir.h"
@@ -60,14 +61,11 @@ struct Program {
   T* Find(const char* name) {
     return view->findChild<T*>(name);
   }
-  QTableWidget* Grid() { return Find<QTableWidget>("StringGrid1"); }
-  QString Cell(int row, int column) {
-    auto* item = Grid()->item(row, column);
-    return item ? item->text() : QString();
-  }
+  QTableView* Grid() { return Find<QTableView>("StringGrid1"); }
+  QString Cell(int row, int column) { return dk::test::CellText(Grid(), row, column); }
   QStringList Calls() {
     QStringList calls;
-    for (int r = 0; r < Grid()->rowCount(); ++r) calls << Cell(r, 3);
+    for (int r = 0; r < dk::test::RowCount(Grid()); ++r) calls << Cell(r, 3);
     return calls;
   }
   void Search(const QString& text) {
@@ -76,7 +74,7 @@ struct Program {
     QTest::keyClick(search, Qt::Key_Backspace);
     QTest::keyClicks(search, text);
   }
-  void SelectRow(int row) { Grid()->setCurrentCell(row, 0); }
+  void SelectRow(int row) { Grid()->setCurrentIndex(Grid()->model()->index(row, 0)); }
 
   dk::test::TempDir dir;
   dk::Context ctx;
@@ -102,12 +100,12 @@ class LogManagerTest : public QObject {
     QCOMPARE(p.Find<QLabel>("lTitle")->text(), QString("Log Manager"));
     QCOMPARE(p.Find<QLabel>("lNoLogs")->text(), QString("0 log entries and growing"));
     auto* grid = p.Grid();
-    QCOMPARE(grid->columnCount(), 6);
+    QCOMPARE(dk::test::ColumnCount(grid), 6);
     QStringList headers;
-    for (int c = 0; c < 6; ++c) headers << grid->horizontalHeaderItem(c)->text();
+    for (int c = 0; c < 6; ++c) headers << dk::test::HeaderText(grid, c);
     QCOMPARE(headers,
              QStringList({"Flag", "Date+Time", "Frequency", "Callsign", "City", "Observations"}));
-    QCOMPARE(grid->rowCount(), 1);
+    QCOMPARE(dk::test::RowCount(grid), 1);
     QCOMPARE(p.Cell(0, 0) + p.Cell(0, 1) + p.Cell(0, 2), QString());
     QCOMPARE(p.Cell(0, 3) + " " + p.Cell(0, 4) + " " + p.Cell(0, 5), QString("(No Log Entries)"));
     QCOMPARE(grid->selectionBehavior(), QAbstractItemView::SelectRows);
@@ -143,7 +141,7 @@ class LogManagerTest : public QObject {
     QCOMPARE(p.Find<QLabel>("lNoLogs")->text(), QString("3 log entries and growing"));
     QCOMPARE(p.Calls(), QStringList({"CBC", "WLW", "CFRB"}));
     QCOMPARE(p.Cell(2, 2), QString("1010.7 kHz"));
-    QVERIFY(p.Grid()->item(2, 2)->textAlignment() & Qt::AlignRight);
+    QVERIFY(dk::test::CellData(p.Grid(), 2, 2, Qt::TextAlignmentRole).toInt() & Qt::AlignRight);
     p.Search("cfrb");
     QCOMPARE(p.Calls(), QStringList({"CFRB"}));
     p.Search("1010");
@@ -217,7 +215,7 @@ class LogManagerTest : public QObject {
     QCOMPARE(p.loads[0].dateTime, std::string("2026-12-15@09:05"));
     QCOMPARE(p.loads[0].logId, 0);
     auto* grid = p.Grid();
-    const QPoint at = grid->visualItemRect(grid->item(0, 3)).center();
+    const QPoint at = grid->visualRect(grid->model()->index(0, 3)).center();
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
     QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
     QCOMPARE(p.loads.size(), size_t{2});

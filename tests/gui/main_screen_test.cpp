@@ -8,7 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
@@ -16,6 +16,7 @@
 #include "catalogue/main_window.h"
 #include "catalogue/station_query.h"
 #include "fake_host.h"
+#include "grid_cells.h"
 #include "session/context.h"
 #include "session/lifecycle.h"
 #include "storage/record_keys.h"
@@ -60,7 +61,7 @@ struct Program {
     QEvent activate(QEvent::WindowActivate);
     QApplication::sendEvent(form.get(), &activate);
   }
-  QTableWidget* Grid() { return form->findChild<QTableWidget*>("StringGrid1"); }
+  QTableView* Grid() { return form->findChild<QTableView*>("StringGrid1"); }
   QString Count() { return form->findChild<QLabel*>("lNoStations")->text(); }
   QPushButton* Button(const char* name) { return form->findChild<QPushButton*>(name); }
 
@@ -73,10 +74,9 @@ struct Program {
   std::unique_ptr<dk::MainWindow> form;
 };
 
-QStringList RowTexts(QTableWidget* grid, int row) {
+QStringList RowTexts(QTableView* grid, int row) {
   QStringList texts;
-  for (int c = 0; c < grid->columnCount(); ++c)
-    texts << (grid->item(row, c) ? grid->item(row, c)->text() : QString("<none>"));
+  for (int c = 0; c < dk::test::ColumnCount(grid); ++c) texts << dk::test::CellText(grid, row, c);
   return texts;
 }
 
@@ -94,12 +94,12 @@ class MainScreenTest : public QObject {
     QCOMPARE(p.Count(), QString("0 Stations and Counting"));
     p.form->show();
     p.Activate();
-    QTableWidget* grid = p.Grid();
+    QTableView* grid = p.Grid();
     QVERIFY(grid != nullptr);
-    QCOMPARE(grid->columnCount(), 12);
-    QCOMPARE(grid->horizontalHeaderItem(0)->text(), QString("Freq"));
-    QCOMPARE(grid->horizontalHeaderItem(11)->text(), QString("Last Received"));
-    QCOMPARE(grid->rowCount(), 1);
+    QCOMPARE(dk::test::ColumnCount(grid), 12);
+    QCOMPARE(dk::test::HeaderText(grid, 0), QString("Freq"));
+    QCOMPARE(dk::test::HeaderText(grid, 11), QString("Last Received"));
+    QCOMPARE(dk::test::RowCount(grid), 1);
     QCOMPARE(RowTexts(grid, 0),
              (QStringList{"", "(No", "Stations", "Entered)", "", "", "", "", "", "", "", ""}));
     QCOMPARE(p.Count(), QString("0 stations found"));
@@ -120,13 +120,13 @@ class MainScreenTest : public QObject {
     p.form->show();
     p.Activate();
     QCOMPARE(p.Count(), QString("3 stations found"));
-    QCOMPARE(p.Grid()->item(0, 0)->text(), QString("680 kHz"));
+    QCOMPARE(dk::test::CellText(p.Grid(), 0, 0), QString("680 kHz"));
     QTest::keyClicks(p.form->findChild<QLineEdit*>("Edit1"), "CF");
     QCOMPARE(p.Count(), QString("2 stations found"));
     QTest::keyClicks(p.form->findChild<QLineEdit*>("Edit1"), "R");
     QCOMPARE(p.Count(), QString("1 stations found"));
-    QCOMPARE(p.Grid()->rowCount(), 1);
-    QCOMPARE(p.Grid()->item(0, 1)->text(), QString("CFRB"));
+    QCOMPARE(dk::test::RowCount(p.Grid()), 1);
+    QCOMPARE(dk::test::CellText(p.Grid(), 0, 1), QString("CFRB"));
     p.form->findChild<QLineEdit*>("Edit1")->clear();
     p.form->findChild<QCheckBox*>("CheckBox1")->setChecked(true);  // activation, empty search
     QCOMPARE(p.Count(), QString("3 stations found"));
@@ -152,7 +152,7 @@ class MainScreenTest : public QObject {
     QTest::keyClick(box, Qt::Key_Down);
     QCOMPARE(box->currentIndex(), 1);
     QCOMPARE(p.Count(), QString("1 stations found"));
-    QCOMPARE(p.Grid()->item(0, 1)->text(), QString("CFRB"));
+    QCOMPARE(dk::test::CellText(p.Grid(), 0, 1), QString("CFRB"));
     p.Activate();  // the choice survives the refill
     QCOMPARE(box->currentIndex(), 1);
     QCOMPARE(p.Count(), QString("1 stations found"));
@@ -165,20 +165,20 @@ class MainScreenTest : public QObject {
     p.AddStation(700, "WLW", "USA", true);
     p.form->show();
     p.Activate();
-    QTableWidget* grid = p.Grid();
-    QCOMPARE(grid->rowCount(), 3);
-    for (int c = 0; c < grid->columnCount(); ++c) {
-      QCOMPARE(grid->item(0, c)->foreground().color(), QColor(255, 0, 0));
-      QVERIFY(grid->item(0, c)->font().bold());
-      QCOMPARE(grid->item(1, c)->foreground().color(), QColor(255, 0, 0));
-      QVERIFY(!grid->item(1, c)->font().bold());
-      QCOMPARE(grid->item(2, c)->foreground().color(), QColor(0, 0, 0));
-      QVERIFY(grid->item(2, c)->font().bold());
+    QTableView* grid = p.Grid();
+    QCOMPARE(dk::test::RowCount(grid), 3);
+    for (int c = 0; c < dk::test::ColumnCount(grid); ++c) {
+      QCOMPARE(dk::test::CellInk(grid, 0, c), QColor(255, 0, 0));
+      QVERIFY(dk::test::CellBold(grid, 0, c));
+      QCOMPARE(dk::test::CellInk(grid, 1, c), QColor(255, 0, 0));
+      QVERIFY(!dk::test::CellBold(grid, 1, c));
+      QCOMPARE(dk::test::CellInk(grid, 2, c), QColor(0, 0, 0));
+      QVERIFY(dk::test::CellBold(grid, 2, c));
     }
     // A row reused for another station takes that station's look.
     QTest::keyClicks(p.form->findChild<QLineEdit*>("Edit1"), "WLW");
-    QCOMPARE(grid->item(0, 1)->text(), QString("WLW"));
-    QCOMPARE(grid->item(0, 1)->foreground().color(), QColor(0, 0, 0));
+    QCOMPARE(dk::test::CellText(grid, 0, 1), QString("WLW"));
+    QCOMPARE(dk::test::CellInk(grid, 0, 1), QColor(0, 0, 0));
   }
 
   void addAtTheQuotaShowsTheNotice() {
@@ -234,8 +234,8 @@ class MainScreenTest : public QObject {
     QVERIFY(p.ctx->Stores().Stations().Find(doomed) < 0);
     QVERIFY(p.ctx->Stores().Stations().Find(keep) > 0);
     QVERIFY(p.ctx->Stores().Reports().Find(report.receptionId) < 0);
-    QCOMPARE(p.Grid()->rowCount(), 1);
-    QCOMPARE(p.Grid()->item(0, 1)->text(), QString("CFTR"));
+    QCOMPARE(dk::test::RowCount(p.Grid()), 1);
+    QCOMPARE(dk::test::CellText(p.Grid(), 0, 1), QString("CFTR"));
     QCOMPARE(p.Count(), QString("1 stations found"));
   }
 

@@ -9,7 +9,7 @@
 #include <QFileDialog>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTimer>
 #include <QtTest>
 #include <cstdio>
@@ -23,6 +23,7 @@
 #include "exchange/export_command.h"
 #include "exchange/import_center_screen.h"
 #include "foundation/app_windows.h"
+#include "grid_cells.h"
 #include "session/context.h"
 #include "session/lifecycle.h"
 #include "temp_dir.h"
@@ -208,8 +209,9 @@ void TakePictures(dk::AppWindows& windows) {
         Save(settings, "settings");
         OnNextModal(
             [](QDialog* manager) {
-              auto* grid = manager->findChild<QTableWidget*>("StringGrid1");
-              if (grid != nullptr && grid->rowCount() > 0) grid->setCurrentCell(0, 0);
+              auto* grid = manager->findChild<QTableView*>("StringGrid1");
+              if (grid != nullptr && dk::test::RowCount(grid) > 0)
+                grid->setCurrentIndex(grid->model()->index(0, 0));
               OnNextModal([](QDialog* d) { Save(d, "equipment-set-details"); },
                           [manager] { Click(manager, "Button3"); });
             },

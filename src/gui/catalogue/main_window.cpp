@@ -10,8 +10,8 @@
 #include <tuple>
 
 #include "catalogue/main_screen.h"
-#include "foundation/grid_keys.h"
 #include "foundation/grid_columns.h"
+#include "foundation/grid_keys.h"
 #include "foundation/view_support.h"
 
 namespace dk {
@@ -89,19 +89,24 @@ QWidget* MainWindow::MakeFilters(QWidget* parent) {
 }
 
 QWidget* MainWindow::MakeGrid(QWidget* parent) {
-  m_grid = new QTableWidget(0, StationQuery::kColumnCount, parent);
+  m_model = new GridModel(m_logic.StringGrid1, this);
+  // Every cell of a row gets the row's look: the grid's own alternate tint stays the background.
+  m_model->SetRowLook([this](int row) {
+    const RowLook look = m_logic.LookOfRow(row);
+    return GridRowLook{look.bold, look.rgb};
+  });
+  m_grid = new QTableView(parent);
   m_grid->setObjectName("StringGrid1");
   m_grid->setAccessibleName("Stations");
+  m_grid->setModel(m_model);
   m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
   m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
   m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
   m_grid->setAlternatingRowColors(true);
   m_grid->setWordWrap(false);
+  m_grid->setTabKeyNavigation(false);
   m_grid->verticalHeader()->setVisible(false);
   m_grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-  QStringList titles;
-  for (const std::string& title : m_logic.StringGrid1.headers) titles << L1(title);
-  m_grid->setHorizontalHeaderLabels(titles);
   const int charWidth = m_grid->fontMetrics().averageCharWidth();
   for (int c = 0; c < StationQuery::kColumnCount; ++c)
     m_grid->setColumnWidth(c, kColumnChars[c] * charWidth + 12);
@@ -155,7 +160,7 @@ void MainWindow::Connect() {
   connect(m_checkBox1, &QCheckBox::toggled, this, [this] { Run(&MainScreen::Activate); });
   for (QComboBox* combo : {m_comboBox3, m_comboBox1, m_comboBox2})
     connect(combo, &QComboBox::activated, this, [this] { Run(&MainScreen::OnFilterSelected); });
-  connect(m_grid, &QTableWidget::cellDoubleClicked, this, [this] { Run(&MainScreen::Edit); });
+  connect(m_grid, &QTableView::doubleClicked, this, [this] { Run(&MainScreen::Edit); });
   connect(m_buttons[1], &QPushButton::clicked, this, [this] { Run(&MainScreen::Add); });
   connect(m_buttons[2], &QPushButton::clicked, this, [this] { Run(&MainScreen::Edit); });
   connect(m_buttons[3], &QPushButton::clicked, this, [this] { Run(&MainScreen::Delete); });
@@ -223,8 +228,7 @@ void MainWindow::StoreToLogic() {
   StoreCombo(m_comboBox1, m_logic.ComboBox1);
   StoreCombo(m_comboBox2, m_logic.ComboBox2);
   m_logic.CheckBox1.checked = m_checkBox1->isChecked();
-  const int row = m_grid->currentRow();
-  m_logic.StringGrid1.selectedRow = row >= 0 ? row + 1 : -1;
+  m_logic.StringGrid1.selectedRow = SelectedRowOf(m_grid);
 }
 
 void MainWindow::LoadCombo(QComboBox* box, const ComboState& state) {
@@ -272,51 +276,13 @@ void MainWindow::LoadFromLogic() {
   LoadGrid();
 }
 
-// Every cell of a row gets the row's look: the grid's own alternate tint stays the background.
+// The view reads the rows from the logic: one reset however many of them changed.
 void MainWindow::LoadGrid() {
-  const GridState& grid = m_logic.StringGrid1;
-  const int rows = static_cast<int>(grid.rows.size());
-  if (m_grid->rowCount() != rows) m_grid->setRowCount(rows);
-  QFont regular = m_grid->font();
-  regular.setBold(false);
-  QFont bold = regular;
-  bold.setBold(true);
-  {
-    // One repaint after the whole fill instead of one change notice per cell: a keystroke may
-    // rewrite ten thousand rows.
-    const QSignalBlocker quiet(m_grid->model());
-    for (int r = 0; r < rows; ++r) {
-      const RowLook look = m_logic.LookOfRow(r + 1);
-      const QBrush ink{QColor::fromRgb(look.rgb)};
-      const auto& cells = grid.rows[static_cast<size_t>(r)];
-      for (int c = 0; c < m_grid->columnCount(); ++c) {
-        QTableWidgetItem* item = m_grid->item(r, c);
-        if (!item) {
-          item = new QTableWidgetItem;
-          m_grid->setItem(r, c, item);
-        }
-        item->setText(c < static_cast<int>(cells.size()) ? L1(cells[static_cast<size_t>(c)])
-                                                         : QString());
-        item->setForeground(ink);
-        item->setFont(look.bold ? bold : regular);
-      }
-    }
-  }
+  m_model->Reload();
   FitColumns(m_grid);
-  m_grid->viewport()->update();
   LoadGridSelection();
 }
 
-void MainWindow::LoadGridSelection() {
-  const int selected = m_logic.StringGrid1.selectedRow;
-  if (selected >= 1 && selected <= m_grid->rowCount()) {
-    if (m_grid->currentRow() != selected - 1)
-      m_grid->setCurrentCell(selected - 1, std::max(0, m_grid->currentColumn()));
-    m_grid->selectRow(selected - 1);
-  } else {
-    m_grid->setCurrentCell(-1, -1);
-    m_grid->clearSelection();
-  }
-}
+void MainWindow::LoadGridSelection() { SelectRowOf(m_grid, m_logic.StringGrid1.selectedRow); }
 
 }  // namespace dk

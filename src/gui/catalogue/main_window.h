@@ -10,8 +10,10 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTimer>
+
+#include "foundation/grid_model.h"
 
 namespace dk {
 
@@ -60,7 +62,8 @@ class MainWindow : public QMainWindow {
   QComboBox* m_comboBox1 = nullptr;
   QComboBox* m_comboBox2 = nullptr;
   QCheckBox* m_checkBox1 = nullptr;
-  QTableWidget* m_grid = nullptr;
+  QTableView* m_grid = nullptr;
+  GridModel* m_model = nullptr;  // reads the logic's rows
   QLabel* m_lDate = nullptr;
   QLabel* m_lTime = nullptr;
   QPushButton* m_buttons[9] = {};  // Button1 to Button8 at their numbers

@@ -7,8 +7,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "foundation/grid_keys.h"
 #include "foundation/grid_columns.h"
+#include "foundation/grid_keys.h"
 #include "foundation/view_support.h"
 
 namespace dk {
@@ -101,15 +101,16 @@ QPushButton* LogManagerView::AddButton(int number, const char* text, Action acti
 }
 
 void LogManagerView::BuildGrid() {
-  m_grid = MakeRecordGrid(this, "StringGrid1", m_logic.StringGrid1.headers);
+  m_model = new GridModel(m_logic.StringGrid1, this);
+  m_model->SetRightAligned({kFrequencyColumn});
+  m_grid = MakeRecordView(this, "StringGrid1", m_model);
   m_grid->setAccessibleName("Log entries");
-  m_grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   // Sized by digits, the widest characters of the stamps and frequencies, so that a whole
   // date and time always shows.
   const QFontMetrics metrics = m_grid->fontMetrics();
   for (int c = 0; c < kColumnCount - 1; ++c)
     m_grid->setColumnWidth(c, metrics.horizontalAdvance(QString(kColumnChars[c], '0')) + 16);
-  connect(m_grid, &QTableWidget::cellDoubleClicked, this,
+  connect(m_grid, &QTableView::doubleClicked, this,
           [this] { Run(&LogManagerScreen::OnGridDoubleClick); });
 }
 
@@ -126,8 +127,7 @@ void LogManagerView::CopyIn() {
   CopyCombo(m_comboBox1, m_logic.ComboBox1);
   CopyCombo(m_comboBox2, m_logic.ComboBox2);
   m_logic.fSearch.text = Latin1(m_search->text());
-  const int row = m_grid->currentRow();
-  m_logic.StringGrid1.selectedRow = row >= 0 ? row + 1 : -1;
+  m_logic.StringGrid1.selectedRow = SelectedRowOf(m_grid);
 }
 
 void LogManagerView::Run(Action action) {
@@ -167,39 +167,11 @@ void LogManagerView::LoadFromLogic() {
   LoadGrid();
 }
 
+// The view reads the rows from the logic: one reset however many of them changed.
 void LogManagerView::LoadGrid() {
-  const GridState& grid = m_logic.StringGrid1;
-  const int rows = static_cast<int>(grid.rows.size());
-  if (m_grid->rowCount() != rows) m_grid->setRowCount(rows);
-  {
-    // One repaint after the whole fill instead of one change notice per cell: a keystroke in
-    // the search box may rewrite fifty thousand rows.
-    const QSignalBlocker quiet(m_grid->model());
-    for (int r = 0; r < rows; ++r) {
-      const auto& cells = grid.rows[static_cast<size_t>(r)];
-      for (int c = 0; c < kColumnCount; ++c) {
-        QTableWidgetItem* item = m_grid->item(r, c);
-        if (!item) {
-          item = new QTableWidgetItem;
-          if (c == kFrequencyColumn) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-          m_grid->setItem(r, c, item);
-        }
-        item->setText(c < static_cast<int>(cells.size()) ? L1(cells[static_cast<size_t>(c)])
-                                                         : QString());
-      }
-    }
-  }
+  m_model->Reload();
   FitColumns(m_grid);
-  m_grid->viewport()->update();
-  const int selected = grid.selectedRow;
-  if (selected >= 1 && selected <= rows) {
-    if (m_grid->currentRow() != selected - 1)
-      m_grid->setCurrentCell(selected - 1, std::max(0, m_grid->currentColumn()));
-    m_grid->selectRow(selected - 1);
-  } else {
-    m_grid->setCurrentCell(-1, -1);
-    m_grid->clearSelection();
-  }
+  SelectRowOf(m_grid, m_logic.StringGrid1.selectedRow);
 }
 
 }  // namespace dk

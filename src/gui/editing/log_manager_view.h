@@ -8,9 +8,10 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 
 #include "editing/log_manager_screen.h"
+#include "foundation/grid_model.h"
 #include "foundation/screen_view.h"
 
 namespace dk {
@@ -51,7 +52,8 @@ class LogManagerView : public ScreenView {
   QComboBox* m_comboBox1 = nullptr;
   QComboBox* m_comboBox2 = nullptr;
   QLineEdit* m_search = nullptr;
-  QTableWidget* m_grid = nullptr;
+  QTableView* m_grid = nullptr;
+  GridModel* m_model = nullptr;  // reads the logic's rows
   QMenu* m_popup = nullptr;
   QPushButton* m_buttons[5] = {};  // Button1 to Button4 at their numbers
 };

@@ -21,7 +21,7 @@ constexpr int kCellPadding = 16;
 
 bool SettingsInUse() { return !QCoreApplication::organizationName().isEmpty(); }
 
-QString GridKey(const QTableWidget* grid) {
+QString GridKey(const QTableView* grid) {
   return "grids/" + grid->window()->objectName() + "." + grid->objectName();
 }
 
@@ -29,7 +29,7 @@ QString GridKey(const QTableWidget* grid) {
 // drags. Lives as the grid's child.
 class ColumnFitter : public QObject {
  public:
-  explicit ColumnFitter(QTableWidget* grid) : QObject(grid), m_grid(grid) {
+  explicit ColumnFitter(QTableView* grid) : QObject(grid), m_grid(grid) {
     setObjectName(kFitterName);
     grid->horizontalHeader()->setStretchLastSection(false);
     grid->viewport()->installEventFilter(this);
@@ -41,18 +41,20 @@ class ColumnFitter : public QObject {
   int nameColumn = -1;
 
   void Fit() {
-    const int columns = m_grid->columnCount();
+    const QAbstractItemModel* model = m_grid->model();
+    const int columns = model->columnCount();
     m_fitted.assign(static_cast<size_t>(columns), 0);
     const int limit = m_grid->fontMetrics().averageCharWidth() * kMaxFittedChars;
-    const int rows = std::min(m_grid->rowCount(), kFitSampleRows);
+    const int rows = std::min(model->rowCount(), kFitSampleRows);
     for (int c = 0; c < columns; ++c) {
       int width = m_grid->horizontalHeader()->sectionSizeHint(c);
       for (int r = 0; r < rows; ++r) {
-        const QTableWidgetItem* item = m_grid->item(r, c);
-        if (item == nullptr || item->text().isEmpty()) continue;
-        const QVariant font = item->data(Qt::FontRole);
+        const QModelIndex cell = model->index(r, c);
+        const QString text = cell.data(Qt::DisplayRole).toString();
+        if (text.isEmpty()) continue;
+        const QVariant font = cell.data(Qt::FontRole);
         const QFontMetrics metrics(font.isValid() ? font.value<QFont>() : m_grid->font());
-        width = std::max(width, metrics.horizontalAdvance(item->text()) + kCellPadding);
+        width = std::max(width, metrics.horizontalAdvance(text) + kCellPadding);
       }
       m_fitted[static_cast<size_t>(c)] = std::min(width, limit);
     }
@@ -74,16 +76,15 @@ class ColumnFitter : public QObject {
  private:
   int NameColumn() const {
     if (nameColumn >= 0) return nameColumn;
-    for (int c = 0; c < m_grid->columnCount(); ++c) {
-      const QTableWidgetItem* header = m_grid->horizontalHeaderItem(c);
-      if (header != nullptr && header->text().contains("Name")) return c;
-    }
-    return m_grid->columnCount() - 1;
+    const QAbstractItemModel* model = m_grid->model();
+    for (int c = 0; c < model->columnCount(); ++c)
+      if (model->headerData(c, Qt::Horizontal).toString().contains("Name")) return c;
+    return model->columnCount() - 1;
   }
 
   // Dragged widths first, fitted widths else; the name column also takes what is left over.
   void Spread() {
-    const int columns = std::min(m_grid->columnCount(), static_cast<int>(m_fitted.size()));
+    const int columns = std::min(m_grid->model()->columnCount(), static_cast<int>(m_fitted.size()));
     const int name = NameColumn();
     std::vector<int> widths(static_cast<size_t>(columns));
     int used = 0;
@@ -124,13 +125,13 @@ class ColumnFitter : public QObject {
     }
   }
 
-  QTableWidget* m_grid;
+  QTableView* m_grid;
   std::vector<int> m_fitted;
   std::map<int, int> m_dragged;
   bool m_spreading = false;
 };
 
-ColumnFitter* FitterOf(QTableWidget* grid) {
+ColumnFitter* FitterOf(QTableView* grid) {
   auto* fitter = grid->findChild<ColumnFitter*>(kFitterName, Qt::FindDirectChildrenOnly);
   return fitter != nullptr ? fitter : new ColumnFitter(grid);
 }
@@ -169,11 +170,11 @@ class GeometryKeeper : public QObject {
 
 }  // namespace
 
-void SetNameColumn(QTableWidget* grid, int column) { FitterOf(grid)->nameColumn = column; }
+void SetNameColumn(QTableView* grid, int column) { FitterOf(grid)->nameColumn = column; }
 
-void FitColumns(QTableWidget* grid) { FitterOf(grid)->Fit(); }
+void FitColumns(QTableView* grid) { FitterOf(grid)->Fit(); }
 
-void ForgetColumnWidths(QTableWidget* grid) { FitterOf(grid)->Forget(); }
+void ForgetColumnWidths(QTableView* grid) { FitterOf(grid)->Forget(); }
 
 void RememberGeometry(QWidget* window, QSize defaultSize) {
   new GeometryKeeper(window, defaultSize);

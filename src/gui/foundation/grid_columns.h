@@ -11,7 +11,7 @@
 // read or written while the application has no organisation name (as in window tests that do
 // not ask for it), so that nothing lands in the operator's own settings by accident.
 
-#include <QTableWidget>
+#include <QTableView>
 #include <QWidget>
 
 namespace dk {
@@ -21,12 +21,12 @@ inline constexpr int kMaxFittedChars = 48;
 
 // The column that takes the spare width; without one set, the first column whose header holds
 // "Name", else the last column.
-void SetNameColumn(QTableWidget* grid, int column);
+void SetNameColumn(QTableView* grid, int column);
 // Sizes the columns as above; call it after the rows were filled. The grid keeps doing so as it
 // is resized.
-void FitColumns(QTableWidget* grid);
+void FitColumns(QTableView* grid);
 // Drops the widths the operator set by dragging, here and in the remembered settings.
-void ForgetColumnWidths(QTableWidget* grid);
+void ForgetColumnWidths(QTableView* grid);
 
 // The window opens at its remembered place and size (else at defaultSize, when given), and
 // remembers them when it is hidden. REQUIRES: window has its object name.

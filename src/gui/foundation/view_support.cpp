@@ -130,7 +130,7 @@ QTableWidget* MakeRecordGrid(QWidget* parent, const char* name,
   return grid;
 }
 
-void AttachPopup(QTableWidget* grid, QMenu* popup) {
+void AttachPopup(QAbstractItemView* grid, QMenu* popup) {
   grid->setContextMenuPolicy(Qt::CustomContextMenu);
   QObject::connect(
       grid, &QWidget::customContextMenuRequested, popup,

@@ -68,7 +68,7 @@ void ShowErrors(QPlainTextEdit* memo, const std::string& text);
 QTableWidget* MakeRecordGrid(QWidget* parent, const char* name,
                              const std::vector<std::string>& headers);
 // A right click in the grid opens popup there.
-void AttachPopup(QTableWidget* grid, QMenu* popup);
+void AttachPopup(QAbstractItemView* grid, QMenu* popup);
 // Dresses one cell after its text is set; row counts as the logic does (1 is the first row).
 using CellStyle = std::function<void(QTableWidgetItem* item, int row, int column)>;
 // The logic's rows as the grid's (a missing cell shows empty) and its selected row as the
