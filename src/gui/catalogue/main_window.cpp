@@ -156,7 +156,11 @@ QWidget* MainWindow::MakeBottom(QWidget* parent) {
 }
 
 void MainWindow::Connect() {
-  connect(m_edit1, &QLineEdit::textEdited, this, [this] { Run(&MainScreen::Activate); });
+  connect(m_edit1, &QLineEdit::textEdited, this, [this] {
+    m_typing = true;
+    Run(&MainScreen::Activate);
+    m_typing = false;
+  });
   connect(m_checkBox1, &QCheckBox::toggled, this, [this] { Run(&MainScreen::Activate); });
   for (QComboBox* combo : {m_comboBox3, m_comboBox1, m_comboBox2})
     connect(combo, &QComboBox::activated, this, [this] { Run(&MainScreen::OnFilterSelected); });
@@ -279,7 +283,10 @@ void MainWindow::LoadFromLogic() {
 // The view reads the rows from the logic: one reset however many of them changed.
 void MainWindow::LoadGrid() {
   m_model->Reload();
-  FitColumns(m_grid);
+  // The columns keep their widths while the operator types in the search box: they do not jump
+  // at every letter, and a keystroke measures no texts. Any other refill fits them again.
+  if (!m_typing || !m_fitted) FitColumns(m_grid);
+  m_fitted = true;
   LoadGridSelection();
 }
 

@@ -56,6 +56,8 @@ class MainWindow : public QMainWindow {
   // True while an action runs, so that the activation a closing modal screen causes does not
   // run inside it (the action activates itself when it is done).
   bool m_busy = false;
+  bool m_typing = false;  // the grid is refilled for a keystroke in the search box
+  bool m_fitted = false;  // the columns were fitted once
   QLabel* m_lNoStations = nullptr;
   QLineEdit* m_edit1 = nullptr;
   QComboBox* m_comboBox3 = nullptr;

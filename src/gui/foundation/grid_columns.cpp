@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QHash>
 #include <QHeaderView>
 #include <QPointer>
 #include <QScrollBar>
@@ -53,8 +54,7 @@ class ColumnFitter : public QObject {
         const QString text = cell.data(Qt::DisplayRole).toString();
         if (text.isEmpty()) continue;
         const QVariant font = cell.data(Qt::FontRole);
-        const QFontMetrics metrics(font.isValid() ? font.value<QFont>() : m_grid->font());
-        width = std::max(width, metrics.horizontalAdvance(text) + kCellPadding);
+        width = std::max(width, TextWidth(text, font) + kCellPadding);
       }
       m_fitted[static_cast<size_t>(c)] = std::min(width, limit);
     }
@@ -62,6 +62,7 @@ class ColumnFitter : public QObject {
   }
 
   void Forget() {
+    m_widths.clear();
     m_dragged.clear();
     if (SettingsInUse()) QSettings().remove(GridKey(m_grid));
     Fit();
@@ -125,7 +126,21 @@ class ColumnFitter : public QObject {
     }
   }
 
+  // The width of a cell's text in its font. Measuring is the costly part of a fit, and a grid
+  // refilled at every keystroke shows mostly texts it showed before, so widths are kept by font
+  // and text (forgotten when there are many).
+  int TextWidth(const QString& text, const QVariant& fontData) {
+    const QFont font = fontData.isValid() ? fontData.value<QFont>() : m_grid->font();
+    const QString key = font.key() + QChar(0) + text;
+    if (const auto known = m_widths.constFind(key); known != m_widths.cend()) return *known;
+    if (m_widths.size() > 100000) m_widths.clear();
+    const int width = QFontMetrics(font).horizontalAdvance(text);
+    m_widths.insert(key, width);
+    return width;
+  }
+
   QTableView* m_grid;
+  QHash<QString, int> m_widths;
   std::vector<int> m_fitted;
   std::map<int, int> m_dragged;
   bool m_spreading = false;
