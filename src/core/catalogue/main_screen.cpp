@@ -135,7 +135,14 @@ StationFilter MainScreen::Filter() const {
   return filter;
 }
 
-void MainScreen::RunQuery() { m_query.Fill(Filter(), StringGrid1, lNoStations); }
+// The grid's rows are made when the window paints them (GridRow): a query formats none.
+void MainScreen::RunQuery() { m_query.List(Filter(), StringGrid1, lNoStations); }
+
+int MainScreen::GridRowCount() const { return m_query.RowCount(); }
+
+void MainScreen::GridRow(int row, std::vector<std::string>& cells) const {
+  m_query.RowCells(row, cells);
+}
 
 void MainScreen::OnShow() { lNoStations.caption = m_query.CountText(); }
 

@@ -77,6 +77,10 @@ class MainScreen {
   // The window closes by other means; nothing when Exit has already shut the program down.
   void Close();
 
+  // The grid's rows: StringGrid1 holds its headers and selection, and each row is read here when
+  // it is shown (row from 1), the placeholder row of an empty list included.
+  int GridRowCount() const;
+  void GridRow(int row, std::vector<std::string>& cells) const;
   // The look of grid row (from 1); regular black when the row holds no station.
   RowLook LookOfRow(int row) const;
   // The station quota: the system property when present, else the station table's size.
@@ -101,7 +105,7 @@ class MainScreen {
   ComboState ComboBox1;   // "Location:"
   ComboState ComboBox2;   // "Equipment Set:"
   CheckState CheckBox1;   // "Show Active Only:"
-  GridState StringGrid1;  // selectedRow counts data rows from 1
+  GridState StringGrid1;  // headers and selectedRow (data rows from 1); rows: GridRow
   LabelState lDate{"0000-00-00"};
   LabelState lTime{"00:00"};
   ButtonState Button8;         // "Exit"

@@ -193,56 +193,81 @@ bool StationQuery::MatchesKey(const StationRec& s) const {
          s.city == m_keyCity;
 }
 
-bool StationQuery::Append(const StationRec& station) {
+const StationRec& StationQuery::Entry(int row) const {
+  return m_ctx.Stores().Stations().At(m_list[static_cast<size_t>(row - 1)]);
+}
+
+bool StationQuery::Append(int32_t rn) {
   const size_t i = static_cast<size_t>(m_count++);
   if (i < m_list.size()) {
-    // An entry that already holds this station is left alone: a keystroke that keeps much of
-    // the list, or an activation after a modal screen, then copies little or nothing.
-    if (m_list[i] == station) return false;
-    m_list[i] = station;  // reuses the memory of the entry's texts
+    if (m_list[i] == rn) return false;
+    m_list[i] = rn;
   } else {
-    m_list.push_back(station);
+    m_list.push_back(rn);
     m_shown.push_back(false);
   }
   m_shown[i] = false;
   return true;
 }
 
+bool StationQuery::Narrows(const StationFilter& filter) const {
+  if (!m_last) return false;
+  const StationFilter& last = *m_last;
+  if (filter.location != last.location || filter.equipSet != last.equipSet ||
+      filter.band != last.band || filter.activeOnly != last.activeOnly)
+    return false;
+  const std::string_view search = std::string_view(filter.searchText).substr(0, kSearchLength);
+  const std::string_view before = std::string_view(last.searchText).substr(0, kSearchLength);
+  return search.size() > before.size() && search.find(before) != std::string_view::npos &&
+         !NumberOf(search);
+}
+
+void StationQuery::Visit(int32_t rn, const Resolved& r, GridState* grid, int& selected) {
+  if (rn == 0) {
+    m_ctx.Log().Warning(kRecNoZeroWarning);
+    return;
+  }
+  EntityStore<StationRec>& stations = m_ctx.Stores().Stations();
+  if (rn > stations.SlotsUsed()) return;  // names no slot of the table; the store check reports it
+  const StationRec& station = stations.At(rn);
+  if (station.stationId <= 0 || !Passes(station, r)) return;
+  if (m_count >= StoreKind<StationRec>::kCapacity) return;
+  Append(rn);
+  if (grid) {
+    // Every listed row is written again: a station may have changed in its slot since the last
+    // query, and writing a row costs less than comparing the whole station.
+    const size_t i = static_cast<size_t>(m_count - 1);
+    FillRow(station, Row(*grid, i));
+    m_shown[i] = true;
+  }
+  if (HasReselectKey() && MatchesKey(station)) selected = m_count;
+}
+
 int StationQuery::Run(const StationFilter& filter) { return Walk(filter, nullptr); }
 
 int StationQuery::Walk(const StationFilter& filter, GridState* grid) {
+  const bool narrow = Narrows(filter);
+  const int previous = m_count;
   m_count = 0;
   int selected = -1;
   const Resolved r = Resolve(filter);
   EntityStore<StationRec>& stations = m_ctx.Stores().Stations();
   const std::vector<int>& handles = stations.TextIndexes(Instance::kMain);
-  if (stations.RecordCount() > 0 && !handles.empty()) {
+  if (narrow) {
+    // The new list is a part of the last one, in its order: it is written over it in place.
+    for (int k = 0; k < previous; ++k) Visit(m_list[static_cast<size_t>(k)], r, grid, selected);
+  } else if (stations.RecordCount() > 0 && !handles.empty()) {
     if (m_list.capacity() == 0) m_list.reserve(StoreKind<StationRec>::kCapacity);
     LineIndex& index = m_ctx.Index();
     const int h = handles[0];  // the catalogue-key index
-    const int32_t slots = stations.SlotsUsed();
     // Bounded by the index's own length, so that a damaged index cannot loop forever.
     int32_t steps = index.EntryCount(h);
     for (int rn = index.Idx_First(h); rn >= 0 && steps-- > 0; rn = index.Idx_Skip(h, 1)) {
-      if (rn == 0) {
-        m_ctx.Log().Warning(kRecNoZeroWarning);
-        continue;
-      }
-      if (rn > slots) continue;  // names no slot of the table; the store check reports it
-      const StationRec& station = stations.At(rn);
-      if (station.stationId <= 0 || !Passes(station, r)) continue;
       if (m_count >= StoreKind<StationRec>::kCapacity) break;
-      const bool changed = Append(station);
-      if (grid) {
-        // The row is written while the station is still in the cache, unless it shows it.
-        const size_t i = static_cast<size_t>(m_count - 1);
-        std::vector<std::string>& cells = Row(*grid, i);
-        if (changed || !m_shown[i]) FillRow(station, cells);
-        m_shown[i] = true;
-      }
-      if (HasReselectKey() && MatchesKey(station)) selected = m_count;
+      Visit(rn, r, grid, selected);
     }
   }
+  m_last = filter;
   ClearReselectKey();
   return selected;
 }
@@ -254,22 +279,43 @@ void StationQuery::Fill(const StationFilter& filter, GridState& grid, LabelState
   }
   const int previous = grid.selectedRow;
   const int reselected = Walk(filter, &grid);
-  if (grid.headers.size() != kColumnTitles.size())
-    grid.headers.assign(kColumnTitles.begin(), kColumnTitles.end());
   if (m_count == 0) {
-    std::vector<std::string>& cells = Row(grid, 0);
-    for (auto& cell : cells) cell.clear();
-    cells[1] = "(No";
-    cells[2] = "Stations";
-    cells[3] = "Entered)";
+    RowCells(1, Row(grid, 0));
     if (!m_shown.empty()) m_shown[0] = false;
   }
   DropRowsFrom(grid, std::max<size_t>(1, static_cast<size_t>(m_count)));
+  Finish(grid, previous, reselected, countLabel);
+}
+
+void StationQuery::List(const StationFilter& filter, GridState& grid, LabelState& countLabel) {
+  const int previous = grid.selectedRow;
+  const int reselected = Walk(filter, nullptr);
+  Finish(grid, previous, reselected, countLabel);
+}
+
+void StationQuery::Finish(GridState& grid, int previous, int reselected,
+                          LabelState& countLabel) const {
+  if (grid.headers.size() != kColumnTitles.size())
+    grid.headers.assign(kColumnTitles.begin(), kColumnTitles.end());
   if (m_count == 0)
     grid.selectedRow = -1;
   else
     grid.selectedRow = reselected > 0 ? reselected : std::clamp(previous, 1, m_count);
   countLabel.caption = CountText();
+}
+
+void StationQuery::RowCells(int row, std::vector<std::string>& cells) const {
+  if (cells.size() != kColumnCount) cells.resize(kColumnCount);
+  if (m_count > 0 && row >= 1 && row <= m_count) {
+    FillRow(Entry(row), cells);
+    return;
+  }
+  for (auto& cell : cells) cell.clear();
+  if (m_count == 0 && row == 1) {
+    cells[1] = "(No";
+    cells[2] = "Stations";
+    cells[3] = "Entered)";
+  }
 }
 
 // Rows move to and from the spare pool rather than being destroyed and made again, so that a
@@ -332,7 +378,8 @@ std::string StationQuery::CountText() const {
 
 void StationQuery::Release() {
   m_count = 0;
-  std::vector<StationRec>().swap(m_list);
+  std::vector<int32_t>().swap(m_list);
+  m_last.reset();
   std::vector<bool>().swap(m_shown);
   m_shownIn = nullptr;
   std::vector<std::vector<std::string>>().swap(m_spareRows);

@@ -1,8 +1,9 @@
 #pragma once
 // The station query behind the Main Screen's grid: one walk of the catalogue index that keeps
-// copies of the stations passing the filters and the search in the station list, the grid rows
-// and count text made from that list, and the reselect key through which a station just added
-// on Station Details comes back selected.
+// the record numbers of the stations passing the filters and the search in the station list (a
+// typed letter that narrows the search walks only the last list), the grid rows and count text
+// made from that list, and the reselect key through which a station just added on Station
+// Details comes back selected.
 
 #include <array>
 #include <cstdint>
@@ -50,9 +51,17 @@ class StationQuery {
   int Run(const StationFilter& filter);
   // Run, then the grid's twelve columns (headers and one row per list entry, or the placeholder
   // row) and the count label. The selected row becomes the reselected station's; otherwise it
-  // stays where it was, moved into 1..Count(); -1 when the list is empty. REQUIRES: only Fill
-  // writes grid.rows (a row that still shows the same station is not written again).
+  // stays where it was, moved into 1..Count(); -1 when the list is empty. Rows past the list go
+  // to a spare pool, so that a longer list later allocates nothing.
   void Fill(const StationFilter& filter, GridState& grid, LabelState& countLabel);
+
+  // As Fill, but the grid's rows are left as they are: a window that shows the list reads each
+  // row with RowCells when it paints it, so a query formats no row.
+  void List(const StationFilter& filter, GridState& grid, LabelState& countLabel);
+  // The rows the grid shows after List: the list's, or the one placeholder row of an empty list.
+  int RowCount() const { return m_count > 0 ? m_count : 1; }
+  // The twelve cells of row (from 1) as Fill writes them; empty cells past the list.
+  void RowCells(int row, std::vector<std::string>& cells) const;
 
   // Set by Station Details when it saves a new station; frequency 0 means no key.
   void SetReselectKey(double frequency, const std::string& text, bool active,
@@ -61,8 +70,9 @@ class StationQuery {
   bool HasReselectKey() const { return m_keyFrequency != 0; }
 
   int Count() const { return m_count; }
-  // The station of grid row (from 1). REQUIRES: 1 <= row <= Count().
-  const StationRec& Entry(int row) const { return m_list[static_cast<size_t>(row - 1)]; }
+  // The station of grid row (from 1), as the station table holds it now. REQUIRES: 1 <= row <=
+  // Count(), and the station table not changed since the last query.
+  const StationRec& Entry(int row) const;
   // The count in decimal followed by " stations found".
   std::string CountText() const;
   // Frees the list's memory (at Exit); the next query allocates it again.
@@ -84,8 +94,16 @@ class StationQuery {
   bool MatchesKey(const StationRec& station) const;
   // The walk; with a grid, each listed station's row is written as the station is listed.
   int Walk(const StationFilter& filter, GridState* grid);
-  // Puts the station into the next entry; false when the entry held it already.
-  bool Append(const StationRec& station);
+  // One station of the walk at record number rn: listed when it passes.
+  void Visit(int32_t rn, const Resolved& r, GridState* grid, int& selected);
+  // True when filter can only list stations of the last query's list: the same filters, and a
+  // search text that holds the last one and is longer (a typed letter) and no number (a number
+  // also matches frequencies and powers, which the shorter text need not).
+  bool Narrows(const StationFilter& filter) const;
+  // The headers, the selected row and the count label after a walk.
+  void Finish(GridState& grid, int previous, int reselected, LabelState& countLabel) const;
+  // Puts the station's record number into the next entry; false when the entry held it already.
+  bool Append(int32_t rn);
   void FillRow(const StationRec& station, std::vector<std::string>& cells) const;
   // Row i of the grid (from 0), added when missing, with its twelve cells.
   std::vector<std::string>& Row(GridState& grid, size_t i);
@@ -93,9 +111,12 @@ class StationQuery {
   void DropRowsFrom(GridState& grid, size_t rows);
 
   Context& m_ctx;
-  // Entries past m_count keep their memory so that the next query copies into it.
-  std::vector<StationRec> m_list;
+  // The listed stations' record numbers in the station table, in catalogue-key order. The list
+  // refers to the table rather than holding copies, so that a query copies no station.
+  std::vector<int32_t> m_list;
   int m_count = 0;
+  // The inputs of the last query, while its list stands.
+  std::optional<StationFilter> m_last;
   // Grid rows dropped by a shorter list, kept for the next longer one. They come back in the
   // order they left, each to the position it had.
   std::vector<std::vector<std::string>> m_spareRows;

@@ -90,6 +90,9 @@ QWidget* MainWindow::MakeFilters(QWidget* parent) {
 
 QWidget* MainWindow::MakeGrid(QWidget* parent) {
   m_model = new GridModel(m_logic.StringGrid1, this);
+  m_model->SetRowSource(
+      [this] { return m_logic.GridRowCount(); },
+      [this](int row, std::vector<std::string>& cells) { m_logic.GridRow(row, cells); });
   // Every cell of a row gets the row's look: the grid's own alternate tint stays the background.
   m_model->SetRowLook([this](int row) {
     const RowLook look = m_logic.LookOfRow(row);
@@ -104,6 +107,9 @@ QWidget* MainWindow::MakeGrid(QWidget* parent) {
   m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
   m_grid->setAlternatingRowColors(true);
   m_grid->setWordWrap(false);
+  // Columns are fitted to their texts; laying out an ellipsis for every painted cell is not
+  // worth its cost at every keystroke.
+  m_grid->setTextElideMode(Qt::ElideNone);
   m_grid->setTabKeyNavigation(false);
   m_grid->verticalHeader()->setVisible(false);
   m_grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);

@@ -47,17 +47,19 @@ class ColumnFitter : public QObject {
     m_fitted.assign(static_cast<size_t>(columns), 0);
     const int limit = m_grid->fontMetrics().averageCharWidth() * kMaxFittedChars;
     const int rows = std::min(model->rowCount(), kFitSampleRows);
-    for (int c = 0; c < columns; ++c) {
-      int width = m_grid->horizontalHeader()->sectionSizeHint(c);
-      for (int r = 0; r < rows; ++r) {
+    for (int c = 0; c < columns; ++c)
+      m_fitted[static_cast<size_t>(c)] = m_grid->horizontalHeader()->sectionSizeHint(c);
+    // Row by row: a model that makes its rows when read makes each once.
+    for (int r = 0; r < rows; ++r) {
+      for (int c = 0; c < columns; ++c) {
         const QModelIndex cell = model->index(r, c);
         const QString text = cell.data(Qt::DisplayRole).toString();
         if (text.isEmpty()) continue;
-        const QVariant font = cell.data(Qt::FontRole);
-        width = std::max(width, TextWidth(text, font) + kCellPadding);
+        int& width = m_fitted[static_cast<size_t>(c)];
+        width = std::max(width, TextWidth(text, cell.data(Qt::FontRole)) + kCellPadding);
       }
-      m_fitted[static_cast<size_t>(c)] = std::min(width, limit);
     }
+    for (int& width : m_fitted) width = std::min(width, limit);
     Spread();
   }
 

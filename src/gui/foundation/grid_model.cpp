@@ -15,13 +15,32 @@ GridModel::GridModel(const GridState& state, QObject* parent)
   m_bold.setBold(true);
 }
 
+void GridModel::SetRowSource(std::function<int()> count,
+                             std::function<void(int, std::vector<std::string>&)> cells) {
+  m_count = std::move(count);
+  m_cells = std::move(cells);
+  m_cache.assign(kCachedRows, {-1, {}});
+}
+
 void GridModel::Reload() {
   beginResetModel();
+  for (auto& cached : m_cache) cached.first = -1;
   endResetModel();
 }
 
 int GridModel::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : static_cast<int>(m_state.rows.size());
+  if (parent.isValid()) return 0;
+  return m_count ? m_count() : static_cast<int>(m_state.rows.size());
+}
+
+const std::vector<std::string>* GridModel::Cells(int row) const {
+  if (!m_cells) return &m_state.rows[static_cast<size_t>(row)];
+  auto& cached = m_cache[static_cast<size_t>(row) % kCachedRows];
+  if (cached.first != row) {
+    m_cells(row + 1, cached.second);
+    cached.first = row;
+  }
+  return &cached.second;
 }
 
 int GridModel::columnCount(const QModelIndex& parent) const {
@@ -29,10 +48,10 @@ int GridModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant GridModel::data(const QModelIndex& index, int role) const {
-  if (!index.isValid() || index.row() >= static_cast<int>(m_state.rows.size())) return {};
+  if (!index.isValid() || index.row() >= rowCount()) return {};
   switch (role) {
     case Qt::DisplayRole: {
-      const auto& cells = m_state.rows[static_cast<size_t>(index.row())];
+      const std::vector<std::string>& cells = *Cells(index.row());
       const auto column = static_cast<size_t>(index.column());
       return column < cells.size() ? L1(cells[column]) : QString();
     }

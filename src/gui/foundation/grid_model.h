@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/control_states.h"
@@ -27,6 +29,11 @@ class GridModel : public QAbstractTableModel {
   // state (the logic's grid: headers and rows) must outlive the model.
   GridModel(const GridState& state, QObject* parent);
 
+  // Rows made when they are read, for a logic that keeps no rows of text: count gives the number
+  // of rows, cells writes row (from 1) into its vector. Without a source the rows are the
+  // state's.
+  void SetRowSource(std::function<int()> count,
+                    std::function<void(int row, std::vector<std::string>& cells)> cells);
   // The look of row (from 1, as the screens count rows); without one every row is regular.
   void SetRowLook(std::function<GridRowLook(int row)> look) { m_look = std::move(look); }
   // Numbers line up on the right in these columns.
@@ -40,7 +47,15 @@ class GridModel : public QAbstractTableModel {
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
  private:
+  // The cells of row (from 0), from the state or the source; rows from the source are kept in a
+  // small cache until the next Reload, since a view reads a row's cells one by one.
+  const std::vector<std::string>* Cells(int row) const;
+
   const GridState& m_state;
+  std::function<int()> m_count;
+  std::function<void(int, std::vector<std::string>&)> m_cells;
+  static constexpr size_t kCachedRows = 128;
+  mutable std::vector<std::pair<int, std::vector<std::string>>> m_cache;
   std::function<GridRowLook(int)> m_look;
   std::vector<int> m_right;
   QFont m_bold;

@@ -54,7 +54,11 @@ class MainScreenTest : public StoreFixture {
   }
   std::vector<std::string> Calls() const {
     std::vector<std::string> calls;
-    for (const auto& row : screen->StringGrid1.rows) calls.push_back(row.at(1));
+    std::vector<std::string> cells;
+    for (int row = 1; row <= screen->GridRowCount(); ++row) {
+      screen->GridRow(row, cells);
+      calls.push_back(cells.at(1));
+    }
     return calls;
   }
   // The messages of the DEBUG lines in Debug.log, in order.
