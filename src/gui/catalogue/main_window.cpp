@@ -90,12 +90,15 @@ QWidget* MainWindow::MakeFilters(QWidget* parent) {
 
 QWidget* MainWindow::MakeGrid(QWidget* parent) {
   m_model = new GridModel(m_logic.StringGrid1, this);
+  // The model may still be asked for rows while the window is being taken down: it reads the
+  // logic, which outlives the window, and never the window itself.
+  MainScreen& logic = m_logic;
   m_model->SetRowSource(
-      [this] { return m_logic.GridRowCount(); },
-      [this](int row, std::vector<std::string>& cells) { m_logic.GridRow(row, cells); });
+      [&logic] { return logic.GridRowCount(); },
+      [&logic](int row, std::vector<std::string>& cells) { logic.GridRow(row, cells); });
   // Every cell of a row gets the row's look: the grid's own alternate tint stays the background.
-  m_model->SetRowLook([this](int row) {
-    const RowLook look = m_logic.LookOfRow(row);
+  m_model->SetRowLook([&logic](int row) {
+    const RowLook look = logic.LookOfRow(row);
     return GridRowLook{look.bold, look.rgb};
   });
   m_grid = new QTableView(parent);
