@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "data_generator.h"
-#include "session/context.h"
 #include "foundation/host.h"
+#include "session/context.h"
 
 namespace dk::bench {
 
@@ -108,6 +108,19 @@ class QuietHost : public Host {
   void ShowModal(ScreenId) override {}
   void ProcessEvents() override {}
 };
+
+// The resident high-water mark of this process (VmHWM) in kB; -1 when unknown.
+long PeakResidentKb();
+
+// This program started again as a fresh process with args after its own path (exec, not fork:
+// every page it touches is faulted in anew, and its peak memory is its own). ok when it ended
+// with status 0; ms from the spawn to its end; out what it wrote on its standard output.
+struct ChildRun {
+  bool ok = false;
+  double ms = 0;
+  std::string out;
+};
+ChildRun RunSelf(const std::vector<std::string>& args);
 
 // False (and the workload skipped) when the copy could not be made.
 bool Copied(benchmark::State& state, const WorkingCopy& copy);

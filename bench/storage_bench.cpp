@@ -147,13 +147,6 @@ BENCHMARK(BM_PlainReadOfStoreFiles)->Unit(benchmark::kMillisecond);
 
 // The high-water mark of this process's resident memory in kB ("VmHWM" in /proc/self/status),
 // or -1 when it cannot be read.
-long PeakResidentKb() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line))
-    if (line.starts_with("VmHWM:")) return std::strtol(line.c_str() + 6, nullptr, 10);
-  return -1;
-}
 
 // The child side, started by RunChild: "startup" opens and closes the folder once, "plain-read"
 // reads its store files once. Prints "milliseconds peak-before-kB peak-after-kB".
@@ -182,30 +175,10 @@ struct ChildReport {
 // that exec creates, which holds only this program and its one piece of work.
 ChildReport RunChild(std::string_view work, const fs::path& workingDir) {
   ChildReport report;
-  int fds[2];
-  if (::pipe2(fds, O_CLOEXEC) != 0) return report;
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-  std::error_code ec;
-  std::string self = fs::read_symlink("/proc/self/exe", ec).string();
-  std::string flag(kChildFlag), what(work), dir = workingDir.string();
-  std::array<char*, 5> argv = {self.data(), flag.data(), what.data(), dir.data(), nullptr};
-  pid_t pid = 0;
-  const int spawned = ::posix_spawn(&pid, self.c_str(), &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  ::close(fds[1]);
-  std::string out;
-  char buffer[256];
-  for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;)
-    out.append(buffer, static_cast<size_t>(n));
-  ::close(fds[0]);
-  int status = 0;
-  if (spawned != 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) ||
-      WEXITSTATUS(status) != 0)
-    return report;
-  report.ok =
-      std::sscanf(out.c_str(), "%lf %ld %ld", &report.ms, &report.beforeKb, &report.afterKb) == 3;
+  const ChildRun run = RunSelf({std::string(kChildFlag), std::string(work), workingDir.string()});
+  if (!run.ok) return report;
+  report.ok = std::sscanf(run.out.c_str(), "%lf %ld %ld", &report.ms, &report.beforeKb,
+                          &report.afterKb) == 3;
   return report;
 }
 

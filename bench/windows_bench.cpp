@@ -40,8 +40,6 @@
 #include "statistics/statistics_view.h"
 #include "storage/store_check.h"
 
-extern char** environ;
-
 namespace dk {
 namespace {
 
@@ -52,14 +50,6 @@ constexpr std::string_view kChildFlag = "--window-child";
 const GeneratedFolder& FullFolder() {
   static const auto folder = Generate({});
   return *folder;
-}
-
-long PeakResidentKb() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line))
-    if (line.starts_with("VmHWM:")) return std::strtol(line.c_str() + 6, nullptr, 10);
-  return -1;
 }
 
 double CpuMs() {
@@ -135,37 +125,8 @@ int RunChildWork(std::string_view work, const fs::path& workingDir, int argc, ch
   return 1;
 }
 
-struct ChildRun {
-  bool ok = false;
-  double ms = 0;  // from the spawn to the end of the process
-  std::string out;
-};
-
 ChildRun RunChild(std::string_view work, const fs::path& workingDir) {
-  ChildRun run;
-  int fds[2];
-  if (::pipe2(fds, O_CLOEXEC) != 0) return run;
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-  std::error_code ec;
-  std::string self = fs::read_symlink("/proc/self/exe", ec).string();
-  std::string flag(kChildFlag), what(work), dir = workingDir.string();
-  std::array<char*, 5> argv = {self.data(), flag.data(), what.data(), dir.data(), nullptr};
-  const auto began = SteadyClock::now();
-  pid_t pid = 0;
-  const int spawned = ::posix_spawn(&pid, self.c_str(), &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  ::close(fds[1]);
-  char buffer[256];
-  for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;)
-    run.out.append(buffer, static_cast<size_t>(n));
-  ::close(fds[0]);
-  int status = 0;
-  const bool ended = spawned == 0 && ::waitpid(pid, &status, 0) == pid;
-  run.ms = Milliseconds(SteadyClock::now() - began);
-  run.ok = ended && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-  return run;
+  return RunSelf({std::string(kChildFlag), std::string(work), workingDir.string()});
 }
 
 void BM_LaunchToPaintedMainScreen(benchmark::State& state) {
