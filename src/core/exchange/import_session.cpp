@@ -42,9 +42,8 @@ auto ReaderFor(ListingFormat format) {
 }
 
 // Every record of a listing file, read before anything of it is staged: ok only for a whole
-// listing of the category holding at least one record.
-// Texts longer than their fields are cut here, once every value is known to be sound, and the
-// cuts are added to the notes.
+// listing of the category holding at least one record. Each record is cut to its fields once the
+// reader has checked its values, and the cuts are added to the notes.
 template <class Rec>
 ImportReadResult ReadWhole(ImportCategory category, ListingFormat format, std::string_view content,
                            bool unique, std::vector<Rec>& records) {
