@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages that building and testing Dialkeeper needs, when missing.
 set -euo pipefail
-packages=(g++ cmake ninja-build qt6-base-dev qt6-charts-dev libgl-dev libgtest-dev libgmock-dev libbenchmark-dev
+packages=(g++ cmake ninja-build qt6-base-dev qt6-charts-dev libqt6opengl6-dev libgl-dev libgtest-dev libgmock-dev libbenchmark-dev
           libgeographiclib-dev libnova-dev python3)
 missing=()
 for p in "${packages[@]}"; do
