@@ -17,8 +17,10 @@
 #include "foundation/command_line.h"
 #include "maintenance/reindex_command.h"
 #include "propagation/path_command.h"
+#include "session/backup_command.h"
 #include "session/context.h"
 #include "session/lifecycle.h"
+#include "statistics/report_chart_view.h"
 #include "statistics/stats_command.h"
 #include "storage/store_check.h"
 
@@ -47,6 +49,7 @@ int RunWindows(dk::Context& ctx, int argc, char** argv) {
     QMessageBox::critical(nullptr, "Dialkeeper", QString::fromStdString(report.problems.front()));
     return 1;
   }
+  ctx.BackUpAtShutDown() = true;
   int status = 0;
   bool shutDown = false;
   {
@@ -82,9 +85,30 @@ int RunCheck(dk::Context& ctx) {
 using CommandRunner = int (*)(dk::Context&, const std::vector<std::string>&, std::ostream&,
                               std::ostream&);
 
+// Draws a chart for `stats --png`. Qt draws only with an application object, made here on the
+// "offscreen" platform, so that the command needs no display.
+bool WriteChartOffscreen(const dk::ReportChart& chart, const std::filesystem::path& file,
+                         int width, int height, std::string* error) {
+  std::unique_ptr<QApplication> app;
+  if (QCoreApplication::instance() == nullptr) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "dialkeeper";
+    static char* argv[] = {name, nullptr};
+    app = std::make_unique<QApplication>(argc, argv);
+  }
+  return dk::WriteChartPng(chart, file, width, height, error);
+}
+
+int RunStatsWithCharts(dk::Context& ctx, const std::vector<std::string>& args, std::ostream& out,
+                       std::ostream& err) {
+  return dk::RunStatsCommand(ctx, args, out, err, &WriteChartOffscreen);
+}
+
 int RunDataCommand(dk::Context& ctx, CommandRunner run, const std::vector<std::string>& args) {
   dk::StartupReport report;
   if (!Start(ctx, report)) return 1;
+  ctx.BackUpAtShutDown() = true;
   int status = run(ctx, args, std::cout, std::cerr);
   // What the command changed is on disk only once the flush at shut-down succeeded.
   std::string error;
@@ -92,6 +116,9 @@ int RunDataCommand(dk::Context& ctx, CommandRunner run, const std::vector<std::s
     std::cerr << "dialkeeper: " << error << "\n";
     if (status == 0) status = 1;
   }
+  // A backup that failed is told but does not fail the command that changed the folder.
+  if (!ctx.ShutDownBackupNotice().empty())
+    std::cerr << "dialkeeper: " << ctx.ShutDownBackupNotice() << "\n";
   if (status == 2) std::cerr << "\n" << dk::UsageText();
   return status;
 }
@@ -125,10 +152,19 @@ int main(int argc, char** argv) {
     return RunCheck(ctx);
   }
   const std::vector<std::string> rest(cl.command.begin() + 1, cl.command.end());
+  // These two work on a folder that is not started: restore starts it itself, and the list of
+  // backups is read while the windows may hold the folder.
+  if (command == "restore" || command == "backups") {
+    const int status = command == "restore" ? dk::RunRestoreCommand(ctx, rest, std::cout, std::cerr)
+                                            : dk::RunBackupsCommand(ctx, rest, std::cout, std::cerr);
+    if (status == 2 && command == "backups") std::cerr << "\n" << dk::UsageText();
+    return status;
+  }
   const std::pair<const char*, CommandRunner> commands[] = {
       {"export", &dk::RunExportCommand},   {"import", &dk::RunImportCommand},
-      {"reindex", &dk::RunReindexCommand}, {"stats", &dk::RunStatsCommand},
+      {"reindex", &dk::RunReindexCommand}, {"stats", &RunStatsWithCharts},
       {"path", &dk::RunPathCommand},       {"greyline", &dk::RunGreylineCommand},
+      {"backup", &dk::RunBackupCommand},
   };
   for (const auto& [name, run] : commands)
     if (command == name) return RunDataCommand(ctx, run, rest);

@@ -212,6 +212,8 @@ void MainScreen::ShutDownOnce() {
   m_shutDown = true;
   std::string error;
   if (!ShutDown(m_ctx, &error)) m_host.Inform(std::string(kVersionCaption), error);
+  if (!m_ctx.ShutDownBackupNotice().empty())
+    m_host.Inform(std::string(kVersionCaption), m_ctx.ShutDownBackupNotice());
 }
 
 void MainScreen::OnIdle() {

@@ -5,6 +5,7 @@
 
 #include "exchange/import_file.h"
 #include "exchange/sheet_text.h"
+#include "session/backups.h"
 
 namespace dk {
 
@@ -166,6 +167,9 @@ void ImportCenterScreen::Done() {
   for (const RowInfo& info : Rows())
     staged[static_cast<size_t>(info.category)] = m_session.IsStaged(info.category);
   m_session.SetMergeStations(cbMerge.checked);
+  // An import cannot be undone other than from the backup made just before it.
+  const BackupOutcome backup = MakeBackup(m_ctx, "import");
+  if (!backup.ok) m_host.Inform(kCaption, backup.message);
   const ImportDoneResult done = m_session.Finalize();
   for (const RowInfo& info : Rows()) {
     if (!staged[static_cast<size_t>(info.category)]) continue;

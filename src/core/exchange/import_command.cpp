@@ -7,6 +7,7 @@
 #include "exchange/import_file.h"
 #include "exchange/import_session.h"
 #include "exchange/sheet_text.h"
+#include "session/backups.h"
 
 namespace dk {
 namespace {
@@ -120,6 +121,9 @@ int RunImportCommand(Context& ctx, const std::vector<std::string>& args, std::os
   }
   out << "\n";
   for (const std::string& note : result.read.notes) out << *request.file << ": " << note << "\n";
+  // An import cannot be undone other than from the backup made just before it.
+  const BackupOutcome backup = MakeBackup(ctx, "import");
+  if (!backup.ok) err << "dialkeeper: " << backup.message << "\n";
   const ImportDoneResult done = session.Finalize();
   if (!done.ok) {
     err << "dialkeeper: " << done.message << "\n";

@@ -1,6 +1,7 @@
 #include "foundation/text_utils.h"
 
 #include <algorithm>
+#include <charconv>
 #include <limits>
 
 namespace dk {
@@ -97,6 +98,16 @@ std::string TakeFieldText(std::string& source, std::string_view separator) {
   std::string field = Trim(std::string_view(source).substr(0, pos));
   source.erase(0, pos + separator.size());
   return field;
+}
+
+std::optional<int> DigitsValue(std::string_view text) {
+  if (text.empty()) return std::nullopt;
+  int value = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  for (char c : text)
+    if (c < '0' || c > '9') return std::nullopt;
+  return value;
 }
 
 }  // namespace dk

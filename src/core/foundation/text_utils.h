@@ -3,6 +3,7 @@
 // Texts are byte strings in one single-byte encoding; positions count bytes.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -31,6 +32,9 @@ std::string Right(std::string_view text, int n);
 std::string Mid(std::string_view text, int from, int count);
 // True when text is an optional sign followed by one or more decimal digits and nothing else.
 bool IsDecimalInteger(std::string_view text);
+// The text as a number of decimal digits only (no sign, no spaces); nullopt when it is not one or
+// does not fit an int.
+std::optional<int> DigitsValue(std::string_view text);
 // The trimmed text as a decimal integer (optional sign); 0 when it is not one or overflows.
 int64_t IntegerOf(std::string_view text);
 // The part of source before the first c, trimmed; source loses that part and the c. Without a

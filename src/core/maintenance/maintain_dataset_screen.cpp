@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "maintenance/reindex.h"
+#include "session/backups.h"
 
 namespace dk {
 
@@ -137,6 +138,8 @@ void MaintainDatasetScreen::DeleteMarked() {
   const bool anyMarked = std::any_of(kDatasets.begin(), kDatasets.end(),
                                      [this](Dataset d) { return DeleteBox(d).checked; });
   if (!anyMarked || !m_host.AskYesNo(kDeleteCaption, kDeleteQuestion)) return;
+  const BackupOutcome backup = MakeBackup(m_ctx, "delete datasets");
+  if (!backup.ok) m_host.Inform(kDeleteCaption, backup.message);
   for (Dataset dataset : kDatasets) {
     if (!DeleteBox(dataset).checked) continue;
     DeleteBox(dataset).checked = false;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "foundation/value_forms.h"
+#include "session/backups.h"
 #include "storage/record_keys.h"
 
 namespace dk {
@@ -203,6 +204,8 @@ void SearchReplaceScreen::SubmitLocations() {
 }
 
 void SearchReplaceScreen::Submit(Row row) {
+  const BackupOutcome backup = MakeBackup(m_ctx, "search and replace");
+  if (!backup.ok) m_host.Inform(kCaption, backup.message);
   switch (row) {
     case Row::kNetworks: return SubmitNetworks();
     case Row::kEquipment: return SubmitEquipment();

@@ -1,7 +1,6 @@
 #include "propagation/path_facts.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -17,16 +16,6 @@
 namespace dk {
 
 namespace {
-
-std::optional<int> DigitsValue(std::string_view text) {
-  if (text.empty()) return std::nullopt;
-  int value = 0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  for (char c : text)
-    if (c < '0' || c > '9') return std::nullopt;
-  return value;
-}
 
 std::string ClockText(int minuteOfDay) {
   char text[8];

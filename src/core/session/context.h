@@ -12,6 +12,7 @@
 #include "foundation/activity_log.h"
 #include "foundation/clock.h"
 #include "foundation/system_properties.h"
+#include "session/backups.h"
 #include "settings/colour_table.h"
 #include "settings/operator_settings.h"
 #include "storage/database.h"
@@ -43,6 +44,15 @@ class Context {
   Database& Stores() { return m_stores; }
   // The open lock file of the data folder, -1 when none is held.
   int& DataFolderLock() { return m_lockFd; }
+  // Whether shut-down backs the data folder up when this run changed it. The program's windows
+  // and commands turn it on; tests and tools that start and stop the folder leave it off.
+  bool& BackUpAtShutDown() { return m_backUpAtShutDown; }
+  // The data folder's files as start-up left them (FolderFingerprint).
+  std::string& StartFingerprint() { return m_startFingerprint; }
+  // Why the backup at shut-down failed; empty when it was made or not needed.
+  std::string& ShutDownBackupNotice() { return m_shutDownBackupNotice; }
+  // How a backup copies each file.
+  BackupFileCopier& BackupCopier() { return m_backupCopier; }
   ~Context();
 
   static constexpr std::string_view kDataFolderName = "Data";
@@ -59,6 +69,10 @@ class Context {
   Database m_stores;
   // Held from start-up to shut-down so that a second program cannot open the same data folder.
   int m_lockFd = -1;
+  bool m_backUpAtShutDown = false;
+  std::string m_startFingerprint;
+  std::string m_shutDownBackupNotice;
+  BackupFileCopier m_backupCopier = &CopyBackupFile;
 };
 
 }  // namespace dk

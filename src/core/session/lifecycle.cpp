@@ -4,6 +4,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 
 #include "foundation/text_file.h"
@@ -104,6 +105,10 @@ void RenameOldLocationIndex(Context& ctx) {
 
 }  // namespace
 
+bool IsStagingFile(std::string_view fileName) {
+  return std::find(kStagingFiles.begin(), kStagingFiles.end(), fileName) != kStagingFiles.end();
+}
+
 StartupReport Startup(Context& ctx) {
   StartupReport report;
   if (!EnsureDataFolder(ctx, report) || !LockDataFolder(ctx, report)) return report;
@@ -117,6 +122,7 @@ StartupReport Startup(Context& ctx) {
   report.repairs = std::move(opened.repairs);
   ctx.Colours().Clear();
   ctx.Colours().Load(ctx.DataDir(), ctx.Log());
+  ctx.StartFingerprint() = FolderFingerprint(ctx.DataDir());
   return report;
 }
 
@@ -125,6 +131,13 @@ bool ShutDown(Context& ctx, std::string* error) {
   log.Enter("ShutDown()");
   const bool flushed = ctx.Stores().Flush(error);
   ctx.Stores().CloseAll();
+  // Still holding the folder, so that no other program changes it while it is copied.
+  ctx.ShutDownBackupNotice().clear();
+  if (ctx.BackUpAtShutDown() && ctx.DataFolderLock() >= 0 &&
+      FolderFingerprint(ctx.DataDir()) != ctx.StartFingerprint()) {
+    const BackupOutcome backup = MakeBackup(ctx, "shut-down");
+    if (!backup.ok) ctx.ShutDownBackupNotice() = backup.message;
+  }
   log.Debug("Done.");
   log.Exit();
   log.Close(3);

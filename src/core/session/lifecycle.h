@@ -4,6 +4,7 @@
 // the reverse order at the end.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "session/context.h"
@@ -23,9 +24,14 @@ struct StartupReport {
 
 // Runs the start-up sequence on ctx. Requires a freshly constructed Context.
 StartupReport Startup(Context& ctx);
+// Whether a file of the data folder is one that an unfinished import stages (removed at start).
+bool IsStagingFile(std::string_view fileName);
+
 // Writes what lags behind the records and closes what start-up opened. Lines written to the log
 // afterwards still reach "Debug.log". False when something could not be written; *error says
-// what (the next start-up repairs it from the records).
+// what (the next start-up repairs it from the records). When the run changed the data folder and
+// ctx.BackUpAtShutDown() is on, the folder is backed up before it is let go; a backup that fails
+// leaves its reason in ctx.ShutDownBackupNotice() and does not stop the shut-down.
 bool ShutDown(Context& ctx, std::string* error = nullptr);
 
 }  // namespace dk

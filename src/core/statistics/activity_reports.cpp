@@ -5,6 +5,7 @@
 #include "editing/entry_rules.h"
 #include "foundation/text_utils.h"
 #include "foundation/value_forms.h"
+#include "statistics/report_chart.h"
 #include "statistics/report_pieces.h"
 #include "statistics/stats_reports.h"
 
@@ -40,7 +41,7 @@ std::string HourOf(std::string_view stamp) { return Mid(stamp, kHourPosition, 2)
 
 }  // namespace
 
-std::string ReportsByDistanceText(Context& ctx, const StatsSettings& settings) {
+std::string ReportsByDistanceText(Context& ctx, const StatsSettings& settings, ReportChart* chart) {
   constexpr std::string_view kTitle = "Listing of Reception Reports by Distance";
   ProcedureScope procedure(ctx.Log(), "RRByDist");
   EntityStore<LocationRec>& locations = ctx.Stores().Locations();
@@ -61,6 +62,8 @@ std::string ReportsByDistanceText(Context& ctx, const StatsSettings& settings) {
     if (tally.RankedInsert(rec)) counted = true;
   });
   NoteOverflow(ctx.Log(), tally.Overflowed(), kTitle);
+  if (chart)
+    *chart = counted ? DistanceHistogram(ChartTitle(kTitle, settings), tally) : ReportChart{};
   if (!counted) return std::string(kNoDataToReport);
   std::string text = ReportHeader(ctx.GetClock(), kTitle);
   text += std::to_string(ctx.Stores().Reports().RecordCount()) + " Reception Reports total.";
@@ -75,7 +78,7 @@ std::string ReportsByDistanceText(Context& ctx, const StatsSettings& settings) {
   return text;
 }
 
-std::string ReportsByDateText(Context& ctx, const StatsSettings& settings) {
+std::string ReportsByDateText(Context& ctx, const StatsSettings& settings, ReportChart* chart) {
   constexpr std::string_view kTitle = "Listing of Reception Reports by Date";
   SortList2 tally;
   bool counted = false;
@@ -86,6 +89,9 @@ std::string ReportsByDateText(Context& ctx, const StatsSettings& settings) {
     if (tally.GroupedInsert(Left(report.date, kDateLength), item)) counted = true;
   });
   NoteOverflow(ctx.Log(), tally.Overflowed(), kTitle);
+  if (chart)
+    *chart = counted ? DatedTimeLine(ChartTitle(kTitle, settings), "Reception reports", tally)
+                     : ReportChart{};
   if (!counted) return std::string(kNoDataToReport);
   std::string text = ReportHeader(ctx.GetClock(), kTitle);
   text += std::to_string(ctx.Stores().Reports().RecordCount()) + " entries found.";
@@ -94,7 +100,7 @@ std::string ReportsByDateText(Context& ctx, const StatsSettings& settings) {
   return text + DatedListing(tally, settings, "+ loggings.");
 }
 
-std::string ReportsByHourText(Context& ctx, const StatsSettings& settings) {
+std::string ReportsByHourText(Context& ctx, const StatsSettings& settings, ReportChart* chart) {
   constexpr std::string_view kTitle = "Counts of Reception Reports by Hour";
   ProcedureScope procedure(ctx.Log(), "RRByH");
   SortList1 tally;
@@ -104,12 +110,15 @@ std::string ReportsByHourText(Context& ctx, const StatsSettings& settings) {
     ++validTimes;
     tally.KeyedCount({HourOf(report.date), "", 1});
   });
+  if (chart)
+    *chart = tally.Count() > 0 ? HourChart(ChartTitle(kTitle, settings), "Reception reports", tally)
+                               : ReportChart{};
   if (tally.Count() == 0) return std::string(kNoDataToReport);
   return HourCountsText(ctx.GetClock(), kTitle, ctx.Stores().Reports().RecordCount(),
                         " Reception Reports total.", validTimes, tally);
 }
 
-std::string LogByDateText(Context& ctx, const StatsSettings& settings) {
+std::string LogByDateText(Context& ctx, const StatsSettings& settings, ReportChart* chart) {
   constexpr std::string_view kTitle = "Listing of Log Entries by Date";
   EntityStore<LocationRec>& locations = ctx.Stores().Locations();
   SortList2 tally;
@@ -124,6 +133,9 @@ std::string LogByDateText(Context& ctx, const StatsSettings& settings) {
     if (tally.GroupedInsert(Left(entry.dateTime, kDateLength), item)) counted = true;
   });
   NoteOverflow(ctx.Log(), tally.Overflowed(), kTitle);
+  if (chart)
+    *chart =
+        counted ? DatedTimeLine(ChartTitle(kTitle, settings), "Log entries", tally) : ReportChart{};
   if (!counted) return std::string(kNoDataToReport);
   std::string text = ReportHeader(ctx.GetClock(), kTitle);
   text += std::to_string(ctx.Stores().LogEntries().RecordCount()) + " entries found.";
@@ -132,7 +144,7 @@ std::string LogByDateText(Context& ctx, const StatsSettings& settings) {
   return text + DatedListing(tally, settings, "+ loggings.");
 }
 
-std::string LogByHourText(Context& ctx, const StatsSettings& settings) {
+std::string LogByHourText(Context& ctx, const StatsSettings& settings, ReportChart* chart) {
   constexpr std::string_view kTitle = "Counts of Log Entries by Hour";
   ProcedureScope procedure(ctx.Log(), "LEByH");
   SortList1 tally;
@@ -142,24 +154,29 @@ std::string LogByHourText(Context& ctx, const StatsSettings& settings) {
     ++validTimes;
     tally.KeyedCount({HourOf(entry.dateTime), "", 1});
   });
+  if (chart)
+    *chart = tally.Count() > 0 ? HourChart(ChartTitle(kTitle, settings), "Log entries", tally)
+                               : ReportChart{};
   if (tally.Count() == 0) return std::string(kNoDataToReport);
   return HourCountsText(ctx.GetClock(), kTitle, ctx.Stores().LogEntries().RecordCount(),
                         " Log Entries total.", validTimes, tally);
 }
 
-std::string StatsReportText(Context& ctx, StatsReport report, const StatsSettings& settings) {
+std::string StatsReportText(Context& ctx, StatsReport report, const StatsSettings& settings,
+                            ReportChart* chart) {
   switch (report) {
-    case StatsReport::kStationsByCountry: return StationsByCountryText(ctx, settings);
-    case StatsReport::kStationsByLocation: return StationsByLocationText(ctx, settings);
-    case StatsReport::kStationsByEquipSet: return StationsByEquipSetText(ctx, settings);
-    case StatsReport::kStationsByNetwork: return StationsByNetworkText(ctx, settings);
-    case StatsReport::kStationsByFirstHeard: return StationsByFirstHeardText(ctx, settings);
-    case StatsReport::kReportsByDistance: return ReportsByDistanceText(ctx, settings);
-    case StatsReport::kReportsByDate: return ReportsByDateText(ctx, settings);
-    case StatsReport::kReportsByHour: return ReportsByHourText(ctx, settings);
-    case StatsReport::kLogByDate: return LogByDateText(ctx, settings);
-    case StatsReport::kLogByHour: return LogByHourText(ctx, settings);
+    case StatsReport::kStationsByCountry: return StationsByCountryText(ctx, settings, chart);
+    case StatsReport::kStationsByLocation: return StationsByLocationText(ctx, settings, chart);
+    case StatsReport::kStationsByEquipSet: return StationsByEquipSetText(ctx, settings, chart);
+    case StatsReport::kStationsByNetwork: return StationsByNetworkText(ctx, settings, chart);
+    case StatsReport::kStationsByFirstHeard: return StationsByFirstHeardText(ctx, settings, chart);
+    case StatsReport::kReportsByDistance: return ReportsByDistanceText(ctx, settings, chart);
+    case StatsReport::kReportsByDate: return ReportsByDateText(ctx, settings, chart);
+    case StatsReport::kReportsByHour: return ReportsByHourText(ctx, settings, chart);
+    case StatsReport::kLogByDate: return LogByDateText(ctx, settings, chart);
+    case StatsReport::kLogByHour: return LogByHourText(ctx, settings, chart);
   }
+  if (chart) *chart = ReportChart{};
   return std::string(kNoDataToReport);
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "foundation/text_utils.h"
+#include "statistics/report_chart.h"
 #include "statistics/report_pieces.h"
 #include "statistics/stats_reports.h"
 
@@ -98,7 +99,8 @@ void SeedNames(SortList1& tally, EntityStore<Rec>& store) {
 // per station and linked record that is stored.
 template <class Rec>
 std::string StationsByLinkText(Context& ctx, const StatsSettings& settings, std::string_view title,
-                               std::string StationRec::*list) {
+                               std::string StationRec::*list, std::string axisX,
+                               ReportChart* chart) {
   EntityStore<Rec>& store = ctx.Stores().Of<Rec>();
   SortList1 tally;
   SeedNames(tally, store);
@@ -110,18 +112,24 @@ std::string StationsByLinkText(Context& ctx, const StatsSettings& settings, std:
     }
   });
   NoteOverflow(ctx.Log(), tally.Overflowed(), title);
+  if (chart)
+    *chart =
+        counted ? RankedChart(ChartTitle(title, settings), std::move(axisX), tally) : ReportChart{};
   if (!counted) return std::string(kNoDataToReport);
   return CountLines(ctx, title, tally);
 }
 
 }  // namespace
 
-std::string StationsByCountryText(Context& ctx, const StatsSettings& settings) {
+std::string StationsByCountryText(Context& ctx, const StatsSettings& settings, ReportChart* chart) {
   SortList1 tally;
   ForEachPlacedStation(ctx, settings, [&](const StationRec& station) {
     tally.KeyedCount({Trim(station.country), Trim(station.provState), 1});
   });
   NoteOverflow(ctx.Log(), tally.Overflowed(), kCountryTitle);
+  if (chart)
+    *chart = tally.Count() > 0 ? CountryChart(ChartTitle(kCountryTitle, settings), tally)
+                               : ReportChart{};
   if (tally.Count() == 0) return std::string(kNothingFound);
   std::string text = ReportHeader(ctx.GetClock(), kCountryTitle);
   text += "Total Countries Found: ";
@@ -134,17 +142,19 @@ std::string StationsByCountryText(Context& ctx, const StatsSettings& settings) {
   return text;
 }
 
-std::string StationsByLocationText(Context& ctx, const StatsSettings& settings) {
+std::string StationsByLocationText(Context& ctx, const StatsSettings& settings,
+                                   ReportChart* chart) {
   return StationsByLinkText<LocationRec>(ctx, settings, "Listing of Stations by Location",
-                                         &StationRec::locations);
+                                         &StationRec::locations, "Location", chart);
 }
 
-std::string StationsByEquipSetText(Context& ctx, const StatsSettings& settings) {
+std::string StationsByEquipSetText(Context& ctx, const StatsSettings& settings,
+                                   ReportChart* chart) {
   return StationsByLinkText<EquipSetRec>(ctx, settings, "Listing of Stations by Equipment Set",
-                                         &StationRec::equipSets);
+                                         &StationRec::equipSets, "Equipment set", chart);
 }
 
-std::string StationsByNetworkText(Context& ctx, const StatsSettings& settings) {
+std::string StationsByNetworkText(Context& ctx, const StatsSettings& settings, ReportChart* chart) {
   constexpr std::string_view kTitle = "Listing of Stations by Network";
   EntityStore<NetworkRec>& networks = ctx.Stores().Networks();
   SortList1 tally;
@@ -161,22 +171,30 @@ std::string StationsByNetworkText(Context& ctx, const StatsSettings& settings) {
     });
   }
   NoteOverflow(ctx.Log(), tally.Overflowed(), kTitle);
+  if (chart)
+    *chart = counted ? RankedChart(ChartTitle(kTitle, settings), "Network", tally) : ReportChart{};
   if (!counted) return std::string(kNoDataToReport);
   return CountLines(ctx, kTitle, tally);
 }
 
-std::string StationsByFirstHeardText(Context& ctx, const StatsSettings& settings) {
+std::string StationsByFirstHeardText(Context& ctx, const StatsSettings& settings,
+                                     ReportChart* chart) {
   constexpr std::string_view kTitle = "Listing of Stations by Date First Heard";
   SortList2 tally;
   bool counted = false;
+  int32_t undated = 0;
   ForEachStation(ctx, settings, [&](const StationRec& station) {
-    const std::string day =
-        Trim(station.firstHeard).empty() ? "1970-01-01" : Left(station.firstHeard, 10);
+    const bool dated = !Trim(station.firstHeard).empty();
+    const std::string day = dated ? Left(station.firstHeard, 10) : "1970-01-01";
+    if (!dated) ++undated;
     const std::string item =
         FrequencyText(station.frequency, station.frequencyType) + "-" + ReportStationLabel(station);
     if (tally.GroupedInsert(day, item)) counted = true;
   });
   NoteOverflow(ctx.Log(), tally.Overflowed(), kTitle);
+  if (chart)
+    *chart =
+        counted ? FirstHeardChart(ChartTitle(kTitle, settings), tally, undated) : ReportChart{};
   if (!counted) return std::string(kNoDataToReport);
   std::string text = ReportHeader(ctx.GetClock(), kTitle);
   text += std::to_string(ctx.Stores().Stations().RecordCount()) + " stations found.";

@@ -35,7 +35,9 @@ void StatisticsScreen::Activate() {
   Edit1.enabled = false;
   Memo1.text.clear();
   m_kept.clear();
+  m_chart = ReportChart{};
   Button3.enabled = false;
+  bSaveChart.enabled = false;
   const std::array<CheckState*, 10> radios = Radios();
   for (size_t i = 0; i < radios.size(); ++i)
     radios[i]->enabled = ReportHasRecords(m_ctx, kRadioReports[i]);
@@ -100,9 +102,10 @@ void StatisticsScreen::Submit() {
   m_ctx.Log().Debug("Submit");
   const StatsReport report = ChosenReport();
   if (!ReportHasRecords(m_ctx, report)) return;
-  m_kept = StatsReportText(m_ctx, report, Settings());
+  m_kept = StatsReportText(m_ctx, report, Settings(), &m_chart);
   Memo1.text = m_kept;
   Button3.enabled = true;
+  bSaveChart.enabled = m_chart.kind != ChartKind::kNone;
 }
 
 void StatisticsScreen::SaveAsText() {
@@ -117,6 +120,20 @@ void StatisticsScreen::SaveAsText() {
   m_host.Inform(kCaption, "The report could not be saved (" + error + "); it stays on screen.");
 }
 
+void StatisticsScreen::SaveChart(const ChartWriter& write) {
+  m_ctx.Log().Debug("Save Chart");
+  if (!bSaveChart.enabled || !write) return;
+  const std::optional<std::string> file =
+      m_host.ChooseSaveFile(kSaveChart, "", "PNG images (*.png)");
+  if (!file || file->empty()) return;
+  if (!MayReplaceFile(m_host, *file)) return;
+  std::string error;
+  if (write(m_chart, *file, kChartWidth, kChartHeight, &error)) return;
+  m_ctx.Log().Warning("Save Chart: " + error);
+  m_host.Inform(kCaption, "The chart could not be saved to " + *file + " (" + error +
+                              "); it stays on screen.");
+}
+
 void StatisticsScreen::Back() {
   m_ctx.Log().Debug("Back");
   m_bands.clear();
@@ -124,7 +141,9 @@ void StatisticsScreen::Back() {
   ListBox1.itemIndex = -1;
   Memo1.text.clear();
   m_kept.clear();
+  m_chart = ReportChart{};
   Button3.enabled = false;
+  bSaveChart.enabled = false;
   closeRequested = true;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Logic of the Statistics Center window (StatisticsView): the ten report choices, the band list,
-// the limit field, Submit into the read-only output, Save as Text and Back. Whoever shows the
-// screen calls Activate first.
+// the limit field, Submit into the read-only output and the chart beside it, Save as Text, Save
+// Chart... and Back. Whoever shows the screen calls Activate first.
 
 #include <array>
 #include <string>
@@ -10,6 +10,7 @@
 #include "foundation/control_states.h"
 #include "foundation/host.h"
 #include "session/context.h"
+#include "statistics/report_chart.h"
 #include "statistics/stats_reports.h"
 #include "storage/records.h"
 
@@ -22,6 +23,7 @@ class StatisticsScreen {
   static constexpr const char* kNoBand = "(None)";
   static constexpr const char* kDefaultLimit = "10";
   static constexpr int kBandLimit = 255;
+  static constexpr const char* kSaveChart = "Save Chart";
   // The report of each radio button: RadioButtonN gives kRadioReports[N - 1].
   static constexpr std::array<StatsReport, 10> kRadioReports = {StatsReport::kStationsByCountry,
                                                                 StatsReport::kStationsByLocation,
@@ -47,10 +49,14 @@ class StatisticsScreen {
   void ReportChoice();
   // Leaving the limit field or finishing editing it: anything but an integer 0 to 100 becomes "10".
   void OnEdit1Exit();
-  // Runs the chosen report (when its records exist) into the output and keeps its text.
+  // Runs the chosen report (when its records exist) into the output and keeps its text and the
+  // chart made from the same tally.
   void Submit();
   // Asks for a file and writes the kept report and a line end into it. Nothing without a report.
   void SaveAsText();
+  // Asks for a PNG file and has write draw the kept chart into it (kChartWidth x kChartHeight
+  // pixels); a failure is told in a box naming the file. Nothing without a chart.
+  void SaveChart(const ChartWriter& write);
   // Releases the band list, empties the output and requests closing.
   void Back();
 
@@ -59,6 +65,8 @@ class StatisticsScreen {
   // The band filter of the band list's selection: none for "(None)" or an empty list.
   StatsSettings Settings() const;
   const std::string& KeptText() const { return m_kept; }
+  // The chart of the kept report; kind kNone when there is none.
+  const ReportChart& KeptChart() const { return m_chart; }
   // The bands behind ListBox1's items 1 and on, in the band frequency index's order.
   const std::vector<RadioBandRec>& Bands() const { return m_bands; }
 
@@ -79,6 +87,7 @@ class StatisticsScreen {
   EditState Memo1{"", true, true, 32767};          // "Output:", read-only
   ButtonState Button2;                             // "Submit"
   ButtonState Button3{false};                      // "Save as Text"
+  ButtonState bSaveChart{false};                   // "Save Chart..."
   ButtonState Button1;                             // "Back"
   bool closeRequested = false;
 
@@ -91,6 +100,7 @@ class StatisticsScreen {
   Host& m_host;
   std::vector<RadioBandRec> m_bands;
   std::string m_kept;
+  ReportChart m_chart;
 };
 
 }  // namespace dk

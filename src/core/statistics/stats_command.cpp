@@ -16,6 +16,7 @@ namespace {
 
 constexpr int kOk = 0, kFailed = 1, kBadUsage = 2;
 constexpr int kMaxLimit = 100;
+constexpr int kMinSide = 200, kMaxSide = 8000;  // pixels of a chart picture
 
 // The reports in the order of kStatsReportNames.
 constexpr StatsReport kNamedReports[] = {StatsReport::kStationsByCountry,
@@ -35,12 +36,30 @@ struct StatsRequest {
   std::string bandText;
   std::string limit = "10";
   std::string file;
+  std::string png;
+  std::string size;
+  int width = kChartWidth;
+  int height = kChartHeight;
 };
 
 std::optional<StatsReport> ReportOfName(std::string_view name) {
   for (size_t i = 0; i < std::size(kStatsReportNames); ++i)
     if (kStatsReportNames[i] == name) return kNamedReports[i];
   return std::nullopt;
+}
+
+// "WxH" into the request's width and height; false when it is not two sides in range.
+bool ParseSize(const std::string& text, StatsRequest& request) {
+  const size_t x = text.find('x');
+  if (x == std::string::npos) return false;
+  const std::string_view width = std::string_view(text).substr(0, x);
+  const std::string_view height = std::string_view(text).substr(x + 1);
+  if (!IsDecimalInteger(width) || !IsDecimalInteger(height)) return false;
+  const int64_t w = IntegerOf(width), h = IntegerOf(height);
+  if (w < kMinSide || w > kMaxSide || h < kMinSide || h > kMaxSide) return false;
+  request.width = static_cast<int>(w);
+  request.height = static_cast<int>(h);
+  return true;
 }
 
 // Reads the words into request; returns what was wrong, or the empty text.
@@ -50,6 +69,8 @@ std::string Parse(const std::vector<std::string>& args, StatsRequest& request) {
     std::string* value = word == "--band"    ? &request.bandText
                          : word == "--limit" ? &request.limit
                          : word == "-o"      ? &request.file
+                         : word == "--png"   ? &request.png
+                         : word == "--size"  ? &request.size
                                              : nullptr;
     if (value) {
       if (i + 1 >= args.size() || args[i + 1].empty()) return word + " needs a value";
@@ -67,7 +88,19 @@ std::string Parse(const std::vector<std::string>& args, StatsRequest& request) {
   if (!IsDecimalInteger(request.limit) || IntegerOf(request.limit) < 0 ||
       IntegerOf(request.limit) > kMaxLimit)
     return "--limit takes a whole number from 0 to 100, not " + request.limit;
+  if (!request.size.empty()) {
+    if (request.png.empty()) return "--size goes with --png";
+    if (!ParseSize(request.size, request)) {
+      return "--size takes WIDTHxHEIGHT, each from " + std::to_string(kMinSide) + " to " +
+             std::to_string(kMaxSide) + " pixels, not " + request.size;
+    }
+  }
   return {};
+}
+
+std::filesystem::path InWorkingDir(Context& ctx, const std::string& name) {
+  std::filesystem::path file(name);
+  return file.is_relative() ? ctx.WorkingDir() / file : file;
 }
 
 // The band with the identifier text; what was wrong in *error otherwise.
@@ -96,10 +129,19 @@ std::string RecordsName(StatsReport report) {
 
 int RunStatsCommand(Context& ctx, const std::vector<std::string>& args, std::ostream& out,
                     std::ostream& err) {
+  return RunStatsCommand(ctx, args, out, err, ChartWriter());
+}
+
+int RunStatsCommand(Context& ctx, const std::vector<std::string>& args, std::ostream& out,
+                    std::ostream& err, const ChartWriter& writeChart) {
   StatsRequest request;
   if (std::string wrong = Parse(args, request); !wrong.empty()) {
     err << "dialkeeper: " << wrong << "\n";
     return kBadUsage;
+  }
+  if (!request.png.empty() && !writeChart) {
+    err << "dialkeeper: this program cannot draw charts; --png is not available\n";
+    return kFailed;
   }
   StatsSettings settings;
   settings.limit = request.limit;
@@ -115,17 +157,31 @@ int RunStatsCommand(Context& ctx, const std::vector<std::string>& args, std::ost
     err << "dialkeeper: there are no " << RecordsName(*request.report) << " to report on\n";
     return kFailed;
   }
+  ReportChart chart;
   // What "Save as Text" writes: the report and a line end.
   const std::string content =
-      StatsReportText(ctx, *request.report, settings) + std::string(kLineEnd);
+      StatsReportText(ctx, *request.report, settings, &chart) + std::string(kLineEnd);
+  if (!request.png.empty()) {
+    const std::filesystem::path png = InWorkingDir(ctx, request.png);
+    if (chart.kind == ChartKind::kNone) {
+      err << "dialkeeper: the report found nothing to chart; " << png.string()
+          << " was not written\n";
+      return kFailed;
+    }
+    std::string error;
+    if (!writeChart(chart, png, request.width, request.height, &error)) {
+      err << "dialkeeper: the chart could not be written to " << png.string() << ": " << error
+          << "\n";
+      return kFailed;
+    }
+    if (request.file.empty()) return kOk;
+  }
   if (request.file.empty()) {
     out << content;
     return out ? kOk : kFailed;
   }
-  std::filesystem::path file(request.file);
-  if (file.is_relative()) file = ctx.WorkingDir() / file;
   std::string error;
-  if (!WriteFileAtomically(file, content, &error)) {
+  if (!WriteFileAtomically(InWorkingDir(ctx, request.file), content, &error)) {
     err << "dialkeeper: the report could not be written: " << error << "\n";
     return kFailed;
   }

@@ -1,6 +1,7 @@
 #pragma once
-// The stats command: dialkeeper [-C DIR] stats REPORT [--band ID] [--limit N] [-o FILE] writes
-// one Statistics Center report exactly as "Save as Text" would.
+// The stats command: dialkeeper [-C DIR] stats REPORT [--band ID] [--limit N] [-o FILE]
+// [--png FILE [--size WxH]] writes one Statistics Center report exactly as "Save as Text" would,
+// or its chart as "Save Chart..." would.
 
 #include <ostream>
 #include <string>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "session/context.h"
+#include "statistics/report_chart.h"
 
 namespace dk {
 
@@ -25,5 +27,12 @@ inline constexpr std::string_view kStatsReportNames[] = {
 // wrong; the caller adds the usage text).
 int RunStatsCommand(Context& ctx, const std::vector<std::string>& args, std::ostream& out,
                     std::ostream& err);
+// As above, and --png FILE has writeChart draw the report's chart into FILE (a relative FILE lies
+// in the working directory), 1200 x 800 pixels unless --size WxH says otherwise; the text then
+// goes only to -o FILE when that is given. Without writeChart, --png fails (1) saying that this
+// program cannot draw charts. A report that found nothing has no chart (1), and so has a FILE
+// that cannot be written (1, err naming the file).
+int RunStatsCommand(Context& ctx, const std::vector<std::string>& args, std::ostream& out,
+                    std::ostream& err, const ChartWriter& writeChart);
 
 }  // namespace dk

@@ -59,11 +59,12 @@ bool SortList2::GroupedInsert(std::string_view key, std::string_view item) {
       m_overflowed = true;
       return false;
     }
-    m_recs.push_back(SortRec2{std::string(key), 1, {std::string(item)}});
+    m_recs.push_back(SortRec2{std::string(key), 1, {std::string(item)}, 1});
     m_order.insert(at, static_cast<int32_t>(m_recs.size() - 1));
     return true;
   }
   SortRec2& entry = m_recs[static_cast<size_t>(*at)];
+  ++entry.total;
   const auto pos = std::upper_bound(entry.items.begin(), entry.items.end(), item,
                                     [](std::string_view i, const std::string& e) { return i < e; });
   if (entry.count < kItemCapacity) {

@@ -53,6 +53,7 @@ struct SortRec2 {
   std::string key;
   int32_t count = 0;  // the number of items held, at most 100
   std::vector<std::string> items;
+  int32_t total = 0;  // every item offered for the key, held or not
 };
 
 class SortList2 {
@@ -62,8 +63,8 @@ class SortList2 {
 
   // Grouped insert: a new key gets an entry (count 1, the one item) in key order; an existing
   // key gets the item inserted after its equal items. A key holding 100 items loses its last
-  // one, and an item that would come after all 100 is not added (false). A new key on a full
-  // list is left out (false, Overflowed() set).
+  // one, and an item that would come after all 100 is not added (false); either way the key's
+  // total counts it. A new key on a full list is left out (false, Overflowed() set).
   bool GroupedInsert(std::string_view key, std::string_view item);
 
   int32_t Count() const { return static_cast<int32_t>(m_order.size()); }

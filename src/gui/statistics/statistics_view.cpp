@@ -4,9 +4,11 @@
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QSignalBlocker>
+#include <QSplitter>
 #include <QVBoxLayout>
 
 #include "foundation/view_support.h"
+#include "statistics/report_chart_view.h"
 
 namespace dk {
 
@@ -55,8 +57,20 @@ StatisticsView::StatisticsView(StatisticsScreen& logic, QWidget* parent)
   m_output->setReadOnly(true);
   m_output->setLineWrapMode(QPlainTextEdit::NoWrap);
   m_output->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  m_chartView = new QChartView(BuildReportChart(m_shownChart), this);
+  m_chartView->setObjectName("chartView");
+  m_chartView->setAccessibleName("Chart of the report");
+  m_chartView->setRenderHint(QPainter::Antialiasing);
+  m_chartView->setMinimumWidth(320);
+  // The text keeps its own column; the chart takes the room the window is widened by.
+  auto* results = new QSplitter(Qt::Horizontal, this);
+  results->setChildrenCollapsible(false);
+  results->addWidget(m_output);
+  results->addWidget(m_chartView);
+  results->setStretchFactor(0, 1);
+  results->setStretchFactor(1, 1);
   layout->addWidget(BuddyCaption("Output:", m_output, this));
-  layout->addWidget(m_output, 1);
+  layout->addWidget(results, 1);
 
   // Tab order: the choices, the band list, the limit, the buttons, the output.
   QWidget* previous = m_radios[0].first;
@@ -74,7 +88,7 @@ StatisticsView::StatisticsView(StatisticsScreen& logic, QWidget* parent)
     previous = button;
   }
   setTabOrder(previous, m_output);
-  resize(760, 620);
+  resize(1180, 660);
 }
 
 QLayout* StatisticsView::BuildChoices() {
@@ -127,6 +141,11 @@ QLayout* StatisticsView::BuildButtons() {
   auto* row = new QHBoxLayout;
   row->addWidget(AddButton("Button2", "Submit", &Screen::Button2, &Screen::Submit));
   row->addWidget(AddButton("Button3", "Save as Text", &Screen::Button3, &Screen::SaveAsText));
+  QPushButton* saveChart = MakeButton(this, "bSaveChart", "Save Chart...");
+  m_buttons.emplace_back(saveChart, &Screen::bSaveChart);
+  connect(saveChart, &QPushButton::clicked, this,
+          [this] { Run([this] { m_logic.SaveChart(&WriteChartPng); }); });
+  row->addWidget(saveChart);
   row->addStretch(1);
   row->addWidget(AddButton("Button1", "Back", &Screen::Button1, &Screen::Back));
   return row;
@@ -188,6 +207,12 @@ void StatisticsView::LoadFromLogic() {
   // The report's lines end with CR LF; the box breaks lines at LF alone.
   const QString output = L1(m_logic.Memo1.text).replace("\r\n", "\n");
   if (m_output->toPlainText() != output) m_output->setPlainText(output);
+  if (!(m_logic.KeptChart() == m_shownChart)) {
+    m_shownChart = m_logic.KeptChart();
+    QChart* old = m_chartView->chart();
+    m_chartView->setChart(BuildReportChart(m_shownChart));
+    delete old;  // setChart leaves the chart it replaces to us
+  }
   ShowButtons(m_buttons, m_logic);
   m_busy = wasBusy;
 }

@@ -1,8 +1,10 @@
 #pragma once
 // The Statistics Center window: a view over StatisticsScreen. Choosing a report, leaving the
-// limit field and the three buttons run the logic's events; the output shows the report in a
-// fixed-width font without wrapping. Closing the window is Back.
+// limit field and the buttons run the logic's events; the output shows the report in a
+// fixed-width font without wrapping, and the chart view beside it the report's chart. Closing the
+// window is Back.
 
+#include <QChartView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -50,6 +52,9 @@ class StatisticsView : public ScreenView {
   QListWidget* m_bands = nullptr;
   QLineEdit* m_limit = nullptr;
   QPlainTextEdit* m_output = nullptr;
+  QChartView* m_chartView = nullptr;
+  // The chart the chart view shows, so that it is drawn again only when it changed.
+  ReportChart m_shownChart;
   ButtonLinks<Screen> m_buttons;
   bool m_busy = false;
 };
