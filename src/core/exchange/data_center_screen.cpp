@@ -265,6 +265,11 @@ void DataCenterScreen::Submit() {
   exportStamp = choices.exportStamp;
   startBound = choices.startBound;
   endBound = choices.endBound;
+  if (const std::string refusal = FormatRefusal(choice.kind, choice.format); !refusal.empty()) {
+    m_host.Inform(caption, refusal + ".");
+    log.Exit();
+    return;
+  }
   Listing listing;
   // A format list without a chosen entry has no writer: nothing is made.
   if (ChosenFormat()) {

@@ -81,10 +81,11 @@ class DataCenterScreen {
   static constexpr const char* kExistsCaption = dk::kExistsCaption;
   static constexpr const char* kExistsQuestion = dk::kExistsQuestion;
   // The format list; the list's entry N gives kFormats[N].
-  static constexpr std::array<const char*, 4> kFormatNames = {"Text file", "CSV file", "XML file",
-                                                              "Spreadsheet CSV"};
-  static constexpr std::array<ListingFormat, 4> kFormats = {
-      ListingFormat::kText, ListingFormat::kCsv, ListingFormat::kXml, ListingFormat::kSheet};
+  static constexpr std::array<const char*, 5> kFormatNames = {"Text file", "CSV file", "XML file",
+                                                              "Spreadsheet CSV", "ADIF file"};
+  static constexpr std::array<ListingFormat, 5> kFormats = {
+      ListingFormat::kText, ListingFormat::kCsv, ListingFormat::kXml, ListingFormat::kSheet,
+      ListingFormat::kAdif};
   // RadioButtonN chooses kRadioKinds[N - 1].
   static constexpr std::array<ListingKind, 8> kRadioKinds = {
       ListingKind::kStations,  ListingKind::kReceptionReports, ListingKind::kLogEntries,
@@ -117,7 +118,8 @@ class DataCenterScreen {
   // when it is a real date the picker accepts; otherwise an information box says what was wrong,
   // the picker keeps its date and false is returned.
   bool TypeDate(DatePickerState& picker, const std::string& field, const std::string& text);
-  // Makes the listing and, after the save dialog (and the overwrite question), writes it.
+  // Makes the listing and, after the save dialog (and the overwrite question), writes it. A
+  // format that cannot list the chosen kind (ADIF for stations) is refused in an information box.
   void Submit();
   void Back();
   // "Maintain Data": prepareMaintenance, then the Maintain Dataset screen modally.

@@ -95,6 +95,8 @@ std::string Inapplicable(const ExportRequest& request) {
   for (const auto& o : options)
     if (o.value && !o.applies)
       return std::string(o.option) + " does not apply to a " + request.kindName + " listing";
+  if (const std::string refusal = FormatRefusal(kind, *request.format); !refusal.empty())
+    return refusal + " (export reception-reports adif, export log-entries adif)";
   return {};
 }
 

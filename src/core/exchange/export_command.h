@@ -17,7 +17,7 @@ inline constexpr std::string_view kExportKindNames[] = {
     "stations",       "reception-reports", "log-entries", "locations",
     "equipment-sets", "equipment",         "networks",    "radio-bands"};
 // The format names, in the Data Center's format list order.
-inline constexpr std::string_view kExportFormatNames[] = {"text", "csv", "xml", "sheet"};
+inline constexpr std::string_view kExportFormatNames[] = {"text", "csv", "xml", "sheet", "adif"};
 
 // Runs `dialkeeper export ARGS...` on a started context (args are the words after the command
 // name). Writes the listing to FILE (a relative FILE lies in the working directory; an existing

@@ -74,6 +74,7 @@ std::optional<ListingFormat> FormatOf(const std::filesystem::path& file) {
   if (extension == ".txt") return ListingFormat::kText;
   if (extension == ".csv") return ListingFormat::kCsv;
   if (extension == ".xml") return ListingFormat::kXml;
+  if (extension == ".adi") return ListingFormat::kAdif;
   return std::nullopt;
 }
 
@@ -90,8 +91,19 @@ int RunImportCommand(Context& ctx, const std::vector<std::string>& args, std::os
   if (file.is_relative()) file = ctx.WorkingDir() / file;
   std::optional<ListingFormat> format = FormatOf(file);
   if (!format) {
-    err << "dialkeeper: " << *request.file << ": Not an allowable filetype (.txt, .csv or .xml)\n";
+    err << "dialkeeper: " << *request.file
+        << ": Not an allowable filetype (.txt, .csv or .xml; .adi for log-entries)\n";
     return kFailed;
+  }
+  if (format == ListingFormat::kAdif && request.category != ImportCategory::kLogEntries) {
+    err << "dialkeeper: an ADIF file (.adi) imports as log-entries only (import log-entries "
+        << *request.file << ")\n";
+    return kBadUsage;
+  }
+  if (format == ListingFormat::kAdif && request.unique) {
+    err << "dialkeeper: --unique compares the record identifiers of a listing; an ADIF file "
+           "has none\n";
+    return kBadUsage;
   }
   const ImportFileContent read = ReadImportFile(file);
   if (!read.content) {

@@ -1,6 +1,7 @@
 #pragma once
 // The import command: dialkeeper [-C DIR] import KIND FILE [--unique] [--merge] reads one listing
-// file (its format from the extension .txt, .csv or .xml) and brings its records into the main
+// file (its format from the extension .txt, .csv or .xml; .adi, ADIF from other loggers, for log
+// entries only) and brings its records into the main
 // stores as the Import Center's Import followed by Done would; --merge (stations only) as the
 // Import Center's "Merge with stations already stored".
 

@@ -248,8 +248,9 @@ ImportListingCheck CheckImportListing(ImportCategory category, ListingFormat for
     check.result = CheckXmlKind(category, content);
     return check;
   }
-  // A sheet has no comment lines to check: its reader checks its header row and every record.
-  if (format == ListingFormat::kSheet) return check;
+  // A sheet or an ADIF file has no comment lines to check: its reader checks its header and
+  // every record.
+  if (format == ListingFormat::kSheet || format == ListingFormat::kAdif) return check;
   check = ReadHeader(category, content);
   if (!check.result.ok || content.empty()) return check;
   if (content.back() != '\n') {

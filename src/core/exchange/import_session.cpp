@@ -7,6 +7,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "exchange/adif_reader.h"
 #include "exchange/import_listing_check.h"
 #include "exchange/import_readers.h"
 #include "exchange/import_record_check.h"
@@ -18,9 +19,21 @@ namespace dk {
 namespace {
 
 // The category's reader of the format.
+// An ADIF file holds hearings, which import as log entries only.
+template <class Rec>
+ImportReadResult NoAdifReader(std::string_view, bool, const ImportCommit<Rec>&) {
+  return ImportReadResult::Problem(0, "an ADIF file (.adi) imports as log entries only");
+}
+
 template <class Rec>
 auto ReaderFor(ListingFormat format) {
   using Reader = ImportReadResult (*)(std::string_view, bool, const ImportCommit<Rec>&);
+  if (format == ListingFormat::kAdif) {
+    if constexpr (std::is_same_v<Rec, LogEntryRec>)
+      return static_cast<Reader>(&ImportLEAdif);
+    else
+      return static_cast<Reader>(&NoAdifReader<Rec>);
+  }
   const auto pick = [format](Reader text, Reader csv, Reader xml) {
     if (format == ListingFormat::kSheet) return static_cast<Reader>(&ImportSheet<Rec>);
     return format == ListingFormat::kText ? text : format == ListingFormat::kCsv ? csv : xml;
@@ -49,8 +62,9 @@ ImportReadResult ReadWhole(ImportCategory category, ListingFormat format, std::s
                            bool unique, std::vector<Rec>& records) {
   std::vector<std::string> notes;
   std::optional<std::string> latin1;
-  if (format != ListingFormat::kSheet) {
-    // A sheet reader finds the encoding of its file itself.
+  if (format != ListingFormat::kSheet && format != ListingFormat::kAdif) {
+    // A sheet or ADIF reader finds the encoding of its file itself (ADIF lengths count the
+    // bytes as written).
     const ImportReadResult text = ListingTextOf(content, latin1);
     if (!text.ok) return text;
     notes = text.notes;

@@ -24,8 +24,9 @@ enum class ListingKind {
   kRadioBands,
 };
 
-// kSheet: RFC 4180 CSV in UTF-8 for spreadsheet programs, one column per field.
-enum class ListingFormat { kText, kCsv, kXml, kSheet };
+// kSheet: RFC 4180 CSV in UTF-8 for spreadsheet programs, one column per field. kAdif: an ADIF
+// ".adi" file for other loggers, of reception reports and log entries only.
+enum class ListingFormat { kText, kCsv, kXml, kSheet, kAdif };
 
 // The Data Center's choices as every writer reads them.
 struct ListingChoices {
@@ -43,7 +44,7 @@ struct ListingChoices {
 };
 
 // What a listing gives: the file's base name, its extension (".txt", ".csv" also for a sheet,
-// ".xml") and its
+// ".xml", ".adi") and its
 // content. An empty content means there is nothing to write.
 struct Listing {
   std::string baseName;

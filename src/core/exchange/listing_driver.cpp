@@ -3,6 +3,7 @@
 #include <limits>
 #include <optional>
 
+#include "exchange/adif_listing.h"
 #include "exchange/csv_listing.h"
 #include "exchange/sheet_listing.h"
 #include "exchange/text_listing.h"
@@ -128,12 +129,20 @@ std::string Write(ListingFormat format, const Selected<Rec>& selected,
     case ListingFormat::kText: return TextListing(selected, choices, op);
     case ListingFormat::kCsv: return CsvListing(selected, choices, op);
     case ListingFormat::kXml: return XmlListing(selected, choices, op);
+    case ListingFormat::kAdif: break;  // hearings only, written by Content itself
   }
   return {};
 }
 
 std::string Content(Context& ctx, ListingKind kind, ListingFormat format,
                     const ListingChoices& choices) {
+  if (format == ListingFormat::kAdif) {
+    if (kind == ListingKind::kReceptionReports)
+      return AdifListing(ctx, SelectReports(ctx, choices), choices);
+    if (kind == ListingKind::kLogEntries)
+      return AdifListing(ctx, SelectLogEntries(ctx, choices), choices);
+    return {};
+  }
   const OperatorRec& op = ctx.Operator();
   // Only a station sheet names the records its lists link to; only hearings have a path.
   SheetListNames names;
@@ -271,6 +280,7 @@ std::string ListingExtension(ListingFormat format) {
     // Spreadsheet programs open ".csv" files; the import tells a sheet from a CSV listing by
     // its content.
     case ListingFormat::kSheet: return ".csv";
+    case ListingFormat::kAdif: return ".adi";
   }
   return {};
 }
@@ -282,7 +292,8 @@ std::string ListingBaseName(ListingKind kind, ListingFormat format, const Listin
                           kind == ListingKind::kLogEntries;
   const bool dated = kind == ListingKind::kReceptionReports || kind == ListingKind::kLogEntries;
   const std::string condensed =
-      choices.condensed && format != ListingFormat::kCsv && format != ListingFormat::kSheet
+      choices.condensed && format != ListingFormat::kCsv && format != ListingFormat::kSheet &&
+              format != ListingFormat::kAdif
           ? "-Condensed"
           : "";
   const std::string filtered =
@@ -312,6 +323,13 @@ Listing MakeListing(Context& ctx, ListingKind kind, ListingFormat format,
   listing.baseName = ListingBaseName(kind, format, choices, ctx.Operator());
   listing.extension = ListingExtension(format);
   return listing;
+}
+
+std::string FormatRefusal(ListingKind kind, ListingFormat format) {
+  if (format == ListingFormat::kAdif && kind != ListingKind::kReceptionReports &&
+      kind != ListingKind::kLogEntries)
+    return std::string(kAdifKindsOnly);
+  return {};
 }
 
 std::string ProposedFileName(const std::string& previousChosen, const std::string& baseName,

@@ -44,12 +44,15 @@ std::string ExportStamp(const Clock& clock);
 
 // "-Stations", "-ReceptionReports", ... "-RadioBands".
 std::string ListingKindPart(ListingKind kind);
-// ".txt", ".csv" (a CSV listing or a sheet) or ".xml".
+// ".txt", ".csv" (a CSV listing or a sheet), ".xml" or ".adi".
 std::string ListingExtension(ListingFormat format);
 // The operator's first and last name, the kind part, the optional parts ("-From_", "-To_",
 // "-Condensed", "-Filtered") of the kind and format, "-" and the export stamp.
 std::string ListingBaseName(ListingKind kind, ListingFormat format, const ListingChoices& choices,
                             const OperatorRec& op);
+
+// Why the format cannot list the kind (ADIF holds hearings only); empty when it can.
+std::string FormatRefusal(ListingKind kind, ListingFormat format);
 
 // Selects the records, runs the format's writer and names the file. An empty content means
 // nothing is to be written.

@@ -101,7 +101,8 @@ TEST_F(DataCenterScreenTest, ListsFollowTheirIndexesAfterAll) {
             (std::vector<std::string>{"(All)", "LW (#" + std::to_string(lw) + ")",
                                       "MW (#" + std::to_string(mw) + ")"}));
   EXPECT_EQ(screen->ComboBox3.items,
-            (std::vector<std::string>{"Text file", "CSV file", "XML file", "Spreadsheet CSV"}));
+            (std::vector<std::string>{"Text file", "CSV file", "XML file", "Spreadsheet CSV",
+                                      "ADIF file"}));
 
   // Every showing starts again from "(All)" and the records of now.
   screen->ComboBox1.Select(2);
@@ -381,6 +382,28 @@ TEST_F(DataCenterScreenTest, NothingToListAsksForNoFile) {
   EXPECT_TRUE(host.proposals.empty());
   EXPECT_TRUE(NewFiles().empty());
   EXPECT_EQ(screen->bandFilter, 0);
+}
+
+TEST_F(DataCenterScreenTest, AdifListsHearingsAndRefusesOtherKinds) {
+  AddLocation("Home");
+  AddLogEntry("2024-03-10@21:30");
+  screen->Activate();
+  screen->SelectKind(ListingKind::kLocations);
+  screen->ComboBox3.Select(4);
+  screen->Submit();
+  ASSERT_EQ(host.informations.size(), 1u);
+  EXPECT_EQ(host.informations[0].text,
+            "ADIF files are for reception reports and log entries only.");
+  EXPECT_TRUE(host.proposals.empty());
+
+  screen->SelectKind(ListingKind::kLogEntries);
+  screen->Submit();
+  ASSERT_EQ(host.proposals.size(), 1u);
+  EXPECT_EQ(host.proposals[0], Here("AnnLee-LogEntries-20261215_100000.adi").string());
+  EXPECT_EQ(host.filters[0], "ADIF file (*.adi)");
+  const std::string written = test::ReadBytes(Here("AnnLee-LogEntries-20261215_100000.adi"));
+  EXPECT_NE(written.find("<CREATED_TIMESTAMP:15>20261215 100000"), std::string::npos);
+  EXPECT_NE(written.find("<QSO_DATE:8>20240310 <TIME_ON:4>2130 "), std::string::npos);
 }
 
 TEST_F(DataCenterScreenTest, AFileThatCannotBeWrittenIsToldAndTheScreenStays) {

@@ -107,6 +107,8 @@ TEST_F(ExportCommandTest, BadUsageIsOneLineAndWritesNothing) {
       {"locations", "text", "--location", "1"},
       {"radio-bands", "csv", "--band", "1"},
       {"networks", "text", "--from", "2024-03-10"},
+      {"stations", "adif"},
+      {"equipment", "adif"},
   };
   for (const auto& args : cases) {
     std::string joined;
@@ -118,6 +120,8 @@ TEST_F(ExportCommandTest, BadUsageIsOneLineAndWritesNothing) {
     EXPECT_TRUE(r.out.empty()) << joined;
   }
   EXPECT_TRUE(NoListingWritten());
+  EXPECT_NE(Run({"stations", "adif"}).err.find("reception reports and log entries"),
+            std::string::npos);
   // The edges of the pickers' ranges are taken; the last end day bounds nothing.
   EXPECT_EQ(Run({"reception-reports", "text", "--from", "1900-01-01"}).status, 0);
   EXPECT_EQ(Run({"reception-reports", "text", "--to", "9999-12-31"}).status, 0);
@@ -244,6 +248,16 @@ TEST_F(SameBytesTest, CommandWritesWhatTheDataCenterWrites) {
        .args = {"log-entries", "xml", "--condensed", "--location", homeId},
        .condensed = true,
        .location = 2},
+      {.kind = ListingKind::kReceptionReports,
+       .format = 4,
+       .args = {"reception-reports", "adif", "--band", swId, "--from", "2024-03-10"},
+       .band = 2,
+       .from = CalendarDate{2024, 3, 10}},
+      {.kind = ListingKind::kLogEntries,
+       .format = 4,
+       .args = {"log-entries", "adif", "--location", homeId, "--to", "2024-03-12"},
+       .location = 2,
+       .to = CalendarDate{2024, 3, 12}},
       {.kind = ListingKind::kRadioBands, .format = 1, .args = {"radio-bands", "csv"}},
       {.kind = ListingKind::kEquipmentSets,
        .format = 2,

@@ -1,0 +1,257 @@
+#include "exchange/adif_reader.h"
+
+#include <algorithm>
+#include <optional>
+#include <set>
+
+#include "editing/calendar.h"
+#include "exchange/adif_listing.h"
+#include "exchange/adif_values.h"
+#include "exchange/import_record_check.h"
+#include "exchange/sheet_text.h"
+#include "foundation/text_utils.h"
+#include "foundation/value_forms.h"
+
+namespace dk {
+namespace {
+
+// The fields our own export writes that a log entry takes from the catalogue, the location and
+// the equipment set instead: read back without a word.
+constexpr std::string_view kDerivedFields[] = {"SWL",        "BAND",    "COUNTRY",       "STATE",
+                                               "GRIDSQUARE", "MY_RIG",  "MY_GRIDSQUARE", "MY_CITY",
+                                               "MY_ANTENNA", "DISTANCE"};
+// A longer length cannot fit in a file the import reads (see kImportFileLimit).
+constexpr size_t kLongestLengthDigits = 10;
+// The unknown field names a note lists before it says "...".
+constexpr size_t kNamedUnknownFields = 8;
+// Frequencies below this many hertz are stored in kilohertz, as a typed frequency (at most four
+// digits before the point) would be; up to the next step in megahertz, then in gigahertz.
+constexpr int64_t kKilohertzBelow = 10'000'000;
+constexpr int64_t kMegahertzBelow = 10'000'000'000;
+constexpr uint8_t kKilohertzUnit = 2, kMegahertzUnit = 3, kGigahertzUnit = 4;
+
+std::string At(size_t offset) { return "at byte offset " + std::to_string(offset); }
+
+bool AllDigits(std::string_view text) {
+  return !text.empty() &&
+         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+int Number(std::string_view digits) { return static_cast<int>(IntegerOf(digits)); }
+
+// The text after the last tag of a file whose fields never met <EOR>: a cut file.
+ImportReadResult Unclosed(size_t recordNo, size_t offset) {
+  return ImportReadResult::Problem(0, "record " + std::to_string(recordNo) + " (its first field " +
+                                          At(offset) +
+                                          ") is not closed by <EOR>: the file is cut or malformed");
+}
+
+// "YYYYMMDD" as "YYYY-MM-DD" within the years the date fields take.
+std::optional<std::string> DateOf(std::string_view d) {
+  if (d.size() != 8 || !AllDigits(d)) return std::nullopt;
+  const int year = Number(d.substr(0, 4)), month = Number(d.substr(4, 2)),
+            day = Number(d.substr(6, 2));
+  if (year < 1900 || year > 2099 || month < 1 || month > 12 || day < 1 ||
+      day > DaysInMonth(year, month))
+    return std::nullopt;
+  return std::string(d.substr(0, 4)) + "-" + std::string(d.substr(4, 2)) + "-" +
+         std::string(d.substr(6, 2));
+}
+
+// "HHMM" or "HHMMSS" as "HH:MM": the stored stamp keeps no seconds.
+std::optional<std::string> TimeOf(std::string_view t) {
+  if ((t.size() != 4 && t.size() != 6) || !AllDigits(t)) return std::nullopt;
+  if (Number(t.substr(0, 2)) > 23 || Number(t.substr(2, 2)) > 59 ||
+      (t.size() == 6 && Number(t.substr(4, 2)) > 59))
+    return std::nullopt;
+  return std::string(t.substr(0, 2)) + ":" + std::string(t.substr(2, 2));
+}
+
+void SetFrequency(int64_t hz, LogEntryRec& rec) {
+  if (hz < kKilohertzBelow) {
+    rec.freq = static_cast<double>(hz) / 1e3;
+    rec.freqType = kKilohertzUnit;
+  } else if (hz < kMegahertzBelow) {
+    rec.freq = static_cast<double>(hz) / 1e6;
+    rec.freqType = kMegahertzUnit;
+  } else {
+    rec.freq = static_cast<double>(hz) / 1e9;
+    rec.freqType = kGigahertzUnit;
+  }
+}
+
+// Turns the fields of one record into a log entry; what makes it unusable otherwise.
+class EntryOfRecord {
+ public:
+  EntryOfRecord(bool utf8, int& replaced, std::set<std::string>& unknownNames, int& unknown)
+      : m_utf8(utf8), m_replaced(replaced), m_unknownNames(unknownNames), m_unknown(unknown) {}
+
+  // Empty when rec holds the entry; otherwise why the record is skipped.
+  std::string Fill(const AdifRecord& record, LogEntryRec& rec) {
+    std::optional<std::string_view> date, time, freq;
+    for (const AdifField& f : record) {
+      if (f.name == "QSO_DATE")
+        date = ImportTrim(f.data);
+      else if (f.name == "TIME_ON")
+        time = ImportTrim(f.data);
+      else if (f.name == "FREQ")
+        freq = f.data;
+      else if (f.name == "CALL")
+        rec.callSign = Text(f.data);
+      else if (f.name == "QTH")
+        rec.city = Text(f.data);
+      else if (f.name == "COMMENT")
+        rec.observations = Text(f.data);
+      else if (f.name == kAdifFlagField)
+        rec.flag = Text(f.data);
+      else if (f.name == kAdifPostedField)
+        rec.posted = UpperAscii(ImportTrim(f.data)) == "Y";
+      else if (!Derived(f.name))
+        Unknown(f.name);
+    }
+    if (!date) return "no QSO_DATE";
+    if (!time) return "no TIME_ON";
+    if (!freq) return "no FREQ";
+    const std::optional<std::string> d = DateOf(*date);
+    if (!d) return "QSO_DATE \"" + std::string(*date) + "\" is not a date (YYYYMMDD, 1900 to 2099)";
+    const std::optional<std::string> t = TimeOf(*time);
+    if (!t) return "TIME_ON \"" + std::string(*time) + "\" is not a time (HHMM or HHMMSS)";
+    const std::optional<int64_t> hz = HertzOfAdifMegahertz(*freq);
+    if (!hz) return "FREQ \"" + std::string(*freq) + "\" is not a frequency in megahertz";
+    rec.dateTime = *d + "@" + *t;
+    SetFrequency(*hz, rec);
+    if (const auto problem = CheckImportedRecord(rec))
+      return problem->field + " \"" + problem->text + "\" is " + problem->message;
+    return {};
+  }
+
+ private:
+  std::string Text(std::string_view data) {
+    return m_utf8 ? Latin1OfUtf8(data, m_replaced) : std::string(data);
+  }
+  static bool Derived(std::string_view name) {
+    return std::find(std::begin(kDerivedFields), std::end(kDerivedFields), name) !=
+           std::end(kDerivedFields);
+  }
+  void Unknown(const std::string& name) {
+    ++m_unknown;
+    m_unknownNames.insert(name);
+  }
+
+  bool m_utf8;
+  int& m_replaced;
+  std::set<std::string>& m_unknownNames;
+  int& m_unknown;
+};
+
+std::string UnknownNote(int unknown, const std::set<std::string>& names) {
+  std::string note = std::to_string(unknown) +
+                     (unknown == 1 ? " unknown field" : " unknown fields") + " ignored (";
+  size_t listed = 0;
+  for (const std::string& name : names) {
+    if (listed == kNamedUnknownFields) {
+      note += ", ...";
+      break;
+    }
+    note += (listed++ == 0 ? "" : ", ") + name;
+  }
+  return note + ")";
+}
+
+}  // namespace
+
+ImportReadResult ReadAdifRecords(std::string_view content, std::vector<AdifRecord>& records) {
+  records.clear();
+  size_t pos = content.substr(0, kUtf8Mark.size()) == kUtf8Mark ? kUtf8Mark.size() : 0;
+  // A header is free text that does not start with "<"; only its <EOH> matters here.
+  const size_t first = content.find_first_not_of(" \t\r\n", pos);
+  const bool headed = first != std::string_view::npos && content[first] != '<';
+  if (headed) {
+    const size_t eoh = UpperAscii(content).find("<EOH>", pos);
+    if (eoh == std::string::npos)
+      return ImportReadResult::Problem(
+          0, "the header is not ended by <EOH> (a file without a header starts with \"<\")");
+    pos = eoh + 5;
+  }
+  AdifRecord current;
+  while ((pos = content.find('<', pos)) != std::string_view::npos) {
+    const size_t open = pos;
+    const size_t close = content.find('>', open);
+    if (close == std::string_view::npos)
+      return ImportReadResult::Problem(0, "the tag " + At(open) + " is never closed by \">\"");
+    const std::string_view inside = content.substr(open + 1, close - open - 1);
+    const size_t colon = inside.find(':');
+    const std::string name = UpperAscii(ImportTrim(inside.substr(0, colon)));
+    pos = close + 1;
+    if (name.empty())
+      return ImportReadResult::Problem(0, "the tag " + At(open) + " has no field name");
+    if (colon == std::string_view::npos) {
+      if (name == "EOR") {
+        if (!current.empty()) records.push_back(std::move(current));
+        current.clear();
+      } else if (name == "EOH") {
+        current.clear();  // the header's own fields
+      } else {
+        return ImportReadResult::Problem(
+            0, "the field " + name + " " + At(open) + " has no length (<" + name + ":LENGTH>)");
+      }
+      continue;
+    }
+    const std::string_view spec = inside.substr(colon + 1);
+    const std::string_view length = ImportTrim(spec.substr(0, spec.find(':')));
+    if (!AllDigits(length))
+      return ImportReadResult::Problem(0, "the length of the field " + name + " " + At(open) +
+                                              " is not a number: \"" + std::string(length) + "\"");
+    const size_t bytes = length.size() > kLongestLengthDigits
+                             ? content.size()
+                             : static_cast<size_t>(IntegerOf(length));
+    if (bytes > content.size() - pos)
+      return ImportReadResult::Problem(0, "the field " + name + " " + At(open) + " (length " +
+                                              std::string(length) +
+                                              ") runs past the end of the file");
+    current.push_back(AdifField{name, content.substr(pos, bytes), open});
+    pos += bytes;
+  }
+  if (!current.empty()) {
+    const size_t recordNo = records.size() + 1;
+    records.clear();
+    return Unclosed(recordNo, current.front().offset);
+  }
+  return {};
+}
+
+ImportReadResult ImportLEAdif(std::string_view content, bool unique,
+                              const ImportCommit<LogEntryRec>& commit) {
+  (void)unique;  // an ADIF record carries no identifier of ours
+  std::vector<AdifRecord> records;
+  ImportReadResult result = ReadAdifRecords(content, records);
+  if (!result.ok) return result;
+  // Text above ASCII is UTF-8 when all of it forms UTF-8 characters, else Latin-1.
+  const bool utf8 = IsUtf8(content);
+  int replaced = 0, unknown = 0;
+  std::set<std::string> unknownNames;
+  EntryOfRecord entryOf(utf8, replaced, unknownNames, unknown);
+  size_t committed = 0;
+  for (size_t n = 0; n < records.size(); ++n) {
+    LogEntryRec rec;
+    const std::string skipped = entryOf.Fill(records[n], rec);
+    if (!skipped.empty()) {
+      result.notes.push_back("record " + std::to_string(n + 1) + ": " + skipped + "; skipped");
+      continue;
+    }
+    ++committed;
+    if (!commit(rec)) break;
+  }
+  // Records that were all skipped leave nothing to import: the first reason says why.
+  if (committed == 0 && !result.notes.empty()) {
+    const size_t more = result.notes.size() - 1;
+    return ImportReadResult::Problem(
+        0, "no record of the file can be imported: " + result.notes.front() +
+               (more > 0 ? " (and " + std::to_string(more) + " more skipped)" : ""));
+  }
+  if (unknown > 0) result.notes.push_back(UnknownNote(unknown, unknownNames));
+  if (replaced > 0) result.notes.push_back(ReplacedNote(replaced));
+  return result;
+}
+
+}  // namespace dk
