@@ -105,6 +105,10 @@ class QuietHost : public Host {
                                             const std::string&) override {
     return std::nullopt;
   }
+  std::optional<int> ChooseItem(const std::string&, const std::string&,
+                                const std::vector<std::string>&) override {
+    return std::nullopt;
+  }
   std::optional<uint32_t> ChooseColour(uint32_t) override { return std::nullopt; }
   void ShowModal(ScreenId) override {}
   void ProcessEvents() override {}

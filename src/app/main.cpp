@@ -18,6 +18,7 @@
 #include "maintenance/reindex_command.h"
 #include "propagation/path_command.h"
 #include "session/backup_command.h"
+#include "session/backups.h"
 #include "session/context.h"
 #include "session/lifecycle.h"
 #include "statistics/report_chart_view.h"
@@ -38,31 +39,56 @@ bool Start(dk::Context& ctx, dk::StartupReport& report) {
   return report.ok;
 }
 
-int RunWindows(dk::Context& ctx, int argc, char** argv) {
+// Puts back the backup chosen in the Maintain Dataset window once the windows have let the data
+// folder go, and says how it went.
+void RestoreChosenBackup(const std::filesystem::path& dir, const std::string& name) {
+  dk::Context restoring(dir);
+  const dk::RestoreOutcome outcome = dk::RestoreBackup(restoring, name);
+  QString text = QString::fromStdString(outcome.message);
+  if (outcome.status != 0)
+    for (const auto& line : outcome.checkLines)
+      if (line.starts_with("problem: ")) text += "\n" + QString::fromStdString(line);
+  if (outcome.status == 0)
+    QMessageBox::information(nullptr, "Dialkeeper", text);
+  else
+    QMessageBox::warning(nullptr, "Dialkeeper", text);
+}
+
+int RunWindows(const std::filesystem::path& dir, int argc, char** argv) {
   QApplication app(argc, argv);
   // Window sizes and column widths are kept in an ini file of the operator's, not in Data.
   QCoreApplication::setOrganizationName("Dialkeeper");
   QCoreApplication::setApplicationName("Dialkeeper");
   QSettings::setDefaultFormat(QSettings::IniFormat);
-  dk::StartupReport report;
-  if (!Start(ctx, report)) {
-    QMessageBox::critical(nullptr, "Dialkeeper", QString::fromStdString(report.problems.front()));
-    return 1;
+  // A restore chosen in the windows closes them, puts the backup back and opens them again.
+  for (;;) {
+    dk::Context ctx(dir);
+    dk::StartupReport report;
+    if (!Start(ctx, report)) {
+      QMessageBox::critical(nullptr, "Dialkeeper", QString::fromStdString(report.problems.front()));
+      return 1;
+    }
+    ctx.BackUpAtShutDown() = true;
+    int status = 0;
+    bool shutDown = false;
+    {
+      dk::AppWindows windows(ctx);
+      windows.MainView().show();
+      for (const auto& p : report.problems)
+        QMessageBox::warning(&windows.MainView(), "Dialkeeper", QString::fromLatin1(p.c_str()));
+      status = QApplication::exec();
+      shutDown = windows.MainLogic().HasShutDown();
+    }
+    // Exit and closing the window shut down themselves; this covers a loop ended otherwise.
+    if (!shutDown) {
+      dk::ShutDown(ctx);
+      if (!ctx.ShutDownBackupNotice().empty())
+        QMessageBox::warning(nullptr, "Dialkeeper",
+                             QString::fromStdString(ctx.ShutDownBackupNotice()));
+    }
+    if (ctx.RestoreAfterWindows().empty()) return status;
+    RestoreChosenBackup(dir, ctx.RestoreAfterWindows());
   }
-  ctx.BackUpAtShutDown() = true;
-  int status = 0;
-  bool shutDown = false;
-  {
-    dk::AppWindows windows(ctx);
-    windows.MainView().show();
-    for (const auto& p : report.problems)
-      QMessageBox::warning(&windows.MainView(), "Dialkeeper", QString::fromLatin1(p.c_str()));
-    status = QApplication::exec();
-    shutDown = windows.MainLogic().HasShutDown();
-  }
-  // Exit and closing the window shut down themselves; this covers a loop ended otherwise.
-  if (!shutDown) dk::ShutDown(ctx);
-  return status;
 }
 
 int RunCheck(dk::Context& ctx) {
@@ -144,8 +170,8 @@ int main(int argc, char** argv) {
     return BadUsage("the folder " + dir.string() + " does not exist");
   dir = std::filesystem::absolute(dir, ec);
 
+  if (cl.command.empty()) return RunWindows(dir, argc, argv);
   dk::Context ctx(dir);
-  if (cl.command.empty()) return RunWindows(ctx, argc, argv);
   const std::string& command = cl.command.front();
   if (command == "check") {
     if (cl.command.size() > 1) return BadUsage("check takes no arguments");

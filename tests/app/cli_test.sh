@@ -6,11 +6,12 @@ exe="$1"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
+passes=0
 expect() {  # expect NAME WANTED_STATUS GOT_STATUS OUTPUT PATTERN
   if [ "$2" != "$3" ] || ! grep -qF -- "$5" <<<"$4"; then
     echo "FAIL $1: status $3 (wanted $2), output:"; echo "$4"; failures=$((failures + 1))
   else
-    echo "ok   $1"
+    echo "ok   $1"; passes=$((passes + 1))
   fi
 }
 
@@ -65,5 +66,17 @@ cmp -s "$work/nets.csv" "$work/second/nets-after.csv" || { echo "FAIL a refused 
 out=$("$exe" -C "$work/second" path 1 2>&1); expect path-unknown 2 $? "$out" "no station has the identifier 1"
 out=$("$exe" -C "$work/second" greyline 2>&1); expect greyline-no-location 1 $? "$out" "no default location is set"
 
-echo "$((26 - failures)) passed, $failures failed"
+# backups: the imports above backed the folder up before their Done; backup makes one now, and
+# restore puts one back after saving the folder as it is, but not while another program holds it.
+out=$("$exe" -C "$work/second" backup 2>&1); expect backup 0 $? "$out" "was backed up to"
+out=$("$exe" -C "$work/second" backups 2>&1); expect backups 0 $? "$out" "1 network"
+first=$(ls "$work/second/Backups" | tail -1)
+cp "$work/second/Data/Networks.DB" "$work/networks-before.DB"
+out=$("$exe" -C "$work/second" import networks "$work/AB-Networks.xml" 2>&1); expect backup-import 0 $? "$out" "Imported 1 record"
+out=$("$exe" -C "$work/second" restore 2099-01-01_000000 2>&1); expect restore-unknown 2 $? "$out" "There is no backup 2099-01-01_000000"
+out=$(flock "$work/second/Data/dialkeeper.lock" "$exe" -C "$work/second" restore "$first" 2>&1); expect restore-held 1 $? "$out" "Another Dialkeeper"
+out=$("$exe" -C "$work/second" restore "$first" 2>&1); expect restore 0 $? "$out" "Restored the backup $first"
+cmp -s "$work/networks-before.DB" "$work/second/Data/Networks.DB" || { echo "FAIL restore did not bring the networks back"; failures=$((failures + 1)); }
+
+echo "$passes passed, $failures failed"
 [ "$failures" -eq 0 ]

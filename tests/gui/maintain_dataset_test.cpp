@@ -12,6 +12,7 @@
 #include "maintenance/maintain_dataset_screen.h"
 #include "maintenance/maintain_dataset_view.h"
 #include "maintenance/wait_view.h"
+#include "session/backups.h"
 #include "session/context.h"
 #include "session/lifecycle.h"
 #include "temp_dir.h"
@@ -174,6 +175,40 @@ class MaintainDatasetTest : public QObject {
     p.Show();
     QTest::keyClick(p.view.get(), Qt::Key_Escape);
     QVERIFY(!p.view->isVisible());
+  }
+
+  // The backup buttons: one backs up at once and says where; the other offers the backups and,
+  // once a choice is confirmed, closes the window and asks every window to close so that the
+  // program can put the backup back.
+  void backUpNowAndRestoreWorkFromTheirButtons() {
+    Program p;
+    QVERIFY(p.started);
+    p.AddLocation("Home");
+    p.Show();
+    auto* backUp = p.Find<QPushButton>("Button3");
+    auto* restore = p.Find<QPushButton>("Button4");
+    QCOMPARE(backUp->text(), QString("Back Up Now"));
+    QCOMPARE(restore->text(), QString("Restore..."));
+    backUp->click();
+    QCOMPARE(p.host.informations.size(), size_t{1});
+    QVERIFY(QString::fromStdString(p.host.informations[0].text).contains("backed up to"));
+    const auto backups = dk::ListBackups(dk::BackupsFolder(p.ctx));
+    QCOMPARE(backups.size(), size_t{1});
+
+    p.host.itemAnswers = {0};
+    p.host.yesNoAnswers = {false};
+    restore->click();
+    QCOMPARE(p.host.itemLists.back().size(), size_t{1});
+    QVERIFY(QString::fromStdString(p.host.itemLists.back()[0]).contains("1 location"));
+    QVERIFY(p.view->isVisible());
+    QVERIFY(p.ctx.RestoreAfterWindows().empty());
+
+    p.host.itemAnswers = {0};
+    p.host.yesNoAnswers = {true};
+    restore->click();
+    QVERIFY(!p.view->isVisible());
+    QCOMPARE(p.ctx.RestoreAfterWindows(), backups[0].name);
+    QVERIFY(!p.ctx.BackUpAtShutDown());
   }
 };
 

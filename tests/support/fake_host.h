@@ -24,6 +24,7 @@ class FakeHost : public Host {
   std::deque<int> choiceAnswers;
   std::deque<std::optional<std::string>> fileAnswers;
   std::deque<std::optional<uint32_t>> colourAnswers;
+  std::deque<std::optional<int>> itemAnswers;
   // What ShowModal does for a screen (the test plays the operator there); nothing by default.
   std::map<ScreenId, std::function<void()>> onShow;
 
@@ -34,6 +35,8 @@ class FakeHost : public Host {
   std::vector<ScreenId> shown;
   // The names the save dialogs proposed.
   std::vector<std::string> proposals;
+  // The entries of every list offered by ChooseItem.
+  std::vector<std::vector<std::string>> itemLists;
   int eventTurns = 0;
 
   bool AskYesNo(const std::string& caption, const std::string& text) override {
@@ -63,6 +66,12 @@ class FakeHost : public Host {
                                             const std::string&) override {
     proposals.push_back(proposedPath);
     return Next(fileAnswers);
+  }
+  std::optional<int> ChooseItem(const std::string& caption, const std::string& text,
+                                const std::vector<std::string>& items) override {
+    questions.push_back({caption, text});
+    itemLists.push_back(items);
+    return Next(itemAnswers);
   }
   std::optional<uint32_t> ChooseColour(uint32_t) override { return Next(colourAnswers); }
   void ShowModal(ScreenId screen) override {

@@ -57,6 +57,9 @@ class Host : public QuotaNotice {
   virtual std::optional<std::string> ChooseSaveFile(const std::string& caption,
                                                     const std::string& proposedPath,
                                                     const std::string& filter) = 0;
+  // A list to choose one entry from; the index of the entry chosen, or nullopt when cancelled.
+  virtual std::optional<int> ChooseItem(const std::string& caption, const std::string& text,
+                                        const std::vector<std::string>& items) = 0;
   // The colour dialog, with colours as 0xRRGGBB; nullopt when cancelled.
   virtual std::optional<uint32_t> ChooseColour(uint32_t initialRgb) = 0;
   // Shows another screen modally and returns when it closes. The screen's logic must have been

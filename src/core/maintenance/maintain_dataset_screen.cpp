@@ -169,6 +169,41 @@ bool MaintainDatasetScreen::EmptyStore(Dataset dataset) {
   return emptied;
 }
 
+void MaintainDatasetScreen::BackUpNow() {
+  if (m_busy) return;
+  m_ctx.Log().Debug("Back Up Now");
+  m_host.Inform(kCaption, MakeBackup(m_ctx, "Back Up Now").message);
+}
+
+void MaintainDatasetScreen::Restore() {
+  if (m_busy) return;
+  m_ctx.Log().Debug("Restore");
+  std::vector<BackupEntry> backups = ListBackups(BackupsFolder(m_ctx));
+  if (backups.empty()) {
+    m_host.Inform(kRestoreCaption,
+                  "There are no backups in " + BackupsFolder(m_ctx).string() + " yet.");
+    return;
+  }
+  std::reverse(backups.begin(), backups.end());
+  std::vector<std::string> items;
+  for (const BackupEntry& b : backups)
+    items.push_back(b.name + "   " + SizeText(b.bytes) + "   " + RecordsText(b));
+  const std::optional<int> chosen =
+      m_host.ChooseItem(kRestoreCaption, "The backup to put back (newest first):", items);
+  if (!chosen || *chosen < 0 || *chosen >= static_cast<int>(backups.size())) return;
+  const BackupEntry& backup = backups[static_cast<size_t>(*chosen)];
+  if (!m_host.AskYesNo(kRestoreCaption,
+                       "Put back the backup " + backup.name + " (" + RecordsText(backup) +
+                           ")?\n\nEvery record is replaced by the backup's. The records as they "
+                           "are now are backed up first. Dialkeeper closes its windows to do "
+                           "it, checks the restored records and opens them again."))
+    return;
+  m_ctx.RestoreAfterWindows() = backup.name;
+  // The folder is backed up as it is by the restore itself.
+  m_ctx.BackUpAtShutDown() = false;
+  closeRequested = true;
+}
+
 void MaintainDatasetScreen::Back() {
   if (m_busy) return;
   m_ctx.Log().Debug("Close");

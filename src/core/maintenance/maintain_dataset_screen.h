@@ -20,6 +20,7 @@ class MaintainDatasetScreen {
  public:
   static constexpr const char* kCaption = "Maintain Dataset";
   static constexpr const char* kDeleteCaption = "Delete?";
+  static constexpr const char* kRestoreCaption = "Restore";
   static constexpr const char* kDeleteQuestion =
       "Are you sure you wish to delete the marked datasets?";
   static constexpr std::array<const char*, 5> kNotes = {
@@ -56,6 +57,13 @@ class MaintainDatasetScreen {
   // "Submit": the marked rebuilds in screen order, then the marked deletions after one question.
   // Nothing while a Submit is running (the event loop turns during a rebuild).
   void Submit();
+  // "Back Up Now": copies the data folder into a new backup and says where it went (or why not).
+  void BackUpNow();
+  // "Restore...": offers the backups, newest first, and asks once more. The records cannot be
+  // replaced under the open windows, so a confirmed choice is left in the context
+  // (RestoreAfterWindows) and the windows close; the program puts the backup back and opens
+  // them again on it.
+  void Restore();
   // "Back": requests closing; nothing while a Submit is running.
   void Back();
   // True while Submit runs; the view takes no input from the window then.
@@ -72,7 +80,11 @@ class MaintainDatasetScreen {
   CheckState cbRNet, cbRLoc, cbRE, cbRES, cbRS, cbRR, cbRL, cbRRB;
   ButtonState Button1;  // "Submit"
   ButtonState Button2;  // "Back"
+  ButtonState Button3;  // "Back Up Now"
+  ButtonState Button4;  // "Restore..."
   bool closeRequested = false;
+  // True once a backup to put back has been confirmed: the windows are to close.
+  bool RestoreChosen() { return !m_ctx.RestoreAfterWindows().empty(); }
 
  private:
   class WaitProgress;

@@ -8,14 +8,6 @@ namespace {
 
 constexpr int kOk = 0, kFailed = 1, kBadUsage = 2;
 
-// "12 stations", "1 log entry".
-std::string Counted(int32_t n, const std::string& word) {
-  std::string text = std::to_string(n) + " " + word;
-  if (n == 1) return text;
-  if (text.ends_with("y")) return text.substr(0, text.size() - 1) + "ies";
-  return text + "s";
-}
-
 }  // namespace
 
 int RunBackupCommand(Context& ctx, const std::vector<std::string>& args, std::ostream& out,
@@ -41,12 +33,8 @@ int RunBackupsCommand(Context& ctx, const std::vector<std::string>& args, std::o
     return kOk;
   }
   out << "Backups in " << BackupsFolder(ctx).string() << ", oldest first:\n";
-  for (const BackupEntry& entry : entries) {
-    std::string counts;
-    for (const auto& [word, n] : entry.records)
-      counts += (counts.empty() ? "" : ", ") + Counted(n, word);
-    out << entry.name << "  " << SizeText(entry.bytes) << "  " << counts << "\n";
-  }
+  for (const BackupEntry& entry : entries)
+    out << entry.name << "  " << SizeText(entry.bytes) << "  " << RecordsText(entry) << "\n";
   return kOk;
 }
 

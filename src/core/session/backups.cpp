@@ -250,6 +250,17 @@ std::vector<BackupEntry> ListBackups(const fs::path& backupsFolder) {
   return entries;
 }
 
+std::string RecordsText(const BackupEntry& entry) {
+  std::string text;
+  for (const auto& [word, n] : entry.records) {
+    std::string counted = std::to_string(n) + " " + word;
+    if (n != 1) counted = counted.ends_with("y") ? counted.substr(0, counted.size() - 1) + "ies"
+                                                 : counted + "s";
+    text += (text.empty() ? "" : ", ") + counted;
+  }
+  return text;
+}
+
 std::string SizeText(uintmax_t bytes) {
   char text[32];
   if (bytes < 1024) return std::to_string(bytes) + (bytes == 1 ? " byte" : " bytes");

@@ -72,6 +72,8 @@ struct BackupEntry {
 };
 // The backups in the folder, oldest first. Folders that are not backups are not listed.
 std::vector<BackupEntry> ListBackups(const std::filesystem::path& backupsFolder);
+// "2 stations, 0 reception reports, 1 log entry, ..." in the entry's order.
+std::string RecordsText(const BackupEntry& entry);
 // "2.4 MB", "812 KB", "96 bytes".
 std::string SizeText(uintmax_t bytes);
 

@@ -51,6 +51,8 @@ class Context {
   std::string& StartFingerprint() { return m_startFingerprint; }
   // Why the backup at shut-down failed; empty when it was made or not needed.
   std::string& ShutDownBackupNotice() { return m_shutDownBackupNotice; }
+  // The backup the operator chose in the windows to put back once they have closed.
+  std::string& RestoreAfterWindows() { return m_restoreAfterWindows; }
   // How a backup copies each file.
   BackupFileCopier& BackupCopier() { return m_backupCopier; }
   ~Context();
@@ -72,6 +74,7 @@ class Context {
   bool m_backUpAtShutDown = false;
   std::string m_startFingerprint;
   std::string m_shutDownBackupNotice;
+  std::string m_restoreAfterWindows;
   BackupFileCopier m_backupCopier = &CopyBackupFile;
 };
 

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -66,6 +67,19 @@ std::optional<std::string> QtHost::ChooseSaveFile(const std::string& caption,
                                    L1(filter), nullptr, QFileDialog::DontConfirmOverwrite);
   if (path.isEmpty()) return std::nullopt;
   return path.toStdString();
+}
+
+std::optional<int> QtHost::ChooseItem(const std::string& caption, const std::string& text,
+                                      const std::vector<std::string>& items) {
+  QStringList entries;
+  for (const auto& item : items) entries << L1(item);
+  bool chosen = false;
+  const QString entry =
+      QInputDialog::getItem(m_parent, L1(caption), L1(text), entries, 0, false, &chosen);
+  if (!chosen) return std::nullopt;
+  const qsizetype index = entries.indexOf(entry);
+  if (index < 0) return std::nullopt;
+  return static_cast<int>(index);
 }
 
 std::optional<uint32_t> QtHost::ChooseColour(uint32_t initialRgb) {

@@ -32,6 +32,8 @@ class QtHost : public Host {
   std::optional<std::string> ChooseSaveFile(const std::string& caption,
                                             const std::string& proposedPath,
                                             const std::string& filter) override;
+  std::optional<int> ChooseItem(const std::string& caption, const std::string& text,
+                                const std::vector<std::string>& items) override;
   std::optional<uint32_t> ChooseColour(uint32_t initialRgb) override;
   void ShowModal(ScreenId screen) override;
   void ProcessEvents() override;

@@ -1,5 +1,6 @@
 #include "maintenance/maintain_dataset_view.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -35,9 +36,14 @@ MaintainDatasetView::MaintainDatasetView(MaintainDatasetScreen& logic, WaitScree
   layout->addStretch(1);
 
   auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
+  // The backup buttons stand apart on the left, before Submit in the tab order as on screen.
+  m_backUp = AddButton("Button3", "Back Up Now", &MaintainDatasetScreen::BackUpNow);
+  m_restore = AddButton("Button4", "Restore...", &MaintainDatasetScreen::Restore);
   m_submit = AddButton("Button1", "Submit", &MaintainDatasetScreen::Submit);
   m_back = AddButton("Button2", "Back", &MaintainDatasetScreen::Back);
+  buttons->addWidget(m_backUp);
+  buttons->addWidget(m_restore);
+  buttons->addStretch(1);
   buttons->addWidget(m_submit);
   buttons->addWidget(m_back);
   layout->addLayout(buttons);
@@ -109,6 +115,8 @@ void MaintainDatasetView::LoadFromLogic() {
   }
   SetButton(m_submit, m_logic.Button1);
   SetButton(m_back, m_logic.Button2);
+  SetButton(m_backUp, m_logic.Button3);
+  SetButton(m_restore, m_logic.Button4);
 }
 
 void MaintainDatasetView::CopyToLogic() {
@@ -127,7 +135,11 @@ void MaintainDatasetView::Run(Action action) {
     action();
   }
   LoadFromLogic();
-  if (m_logic.closeRequested) QDialog::accept();
+  if (!m_logic.closeRequested) return;
+  QDialog::accept();
+  // Every window closes (each modal loop and then the main one) so that the chosen backup can
+  // be put back; the program then opens them again.
+  if (m_logic.RestoreChosen()) QCoreApplication::exit(0);
 }
 
 void MaintainDatasetView::reject() {

@@ -51,6 +51,8 @@ class MaintainDatasetView : public ScreenView {
   QLabel* m_title = nullptr;
   QPushButton* m_submit = nullptr;
   QPushButton* m_back = nullptr;
+  QPushButton* m_backUp = nullptr;
+  QPushButton* m_restore = nullptr;
   std::map<Dataset, Row> m_rows;
 };
 
