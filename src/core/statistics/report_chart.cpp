@@ -155,7 +155,7 @@ ReportChart HourChart(std::string title, std::string axisY, const SortList1& hou
 ReportChart DatedTimeLine(std::string title, std::string axisY, const SortList2& tally) {
   int64_t leftOut = 0;
   const std::map<int32_t, int64_t> days = CountsPerDay(tally, &leftOut);
-  const bool daily = days.empty() || days.rbegin()->first - days.begin()->first < kMaxDailySpan;
+  const bool daily = days.empty() || days.rbegin()->first - days.begin()->first <= kMaxDailySpan;
   ReportChart chart =
       Chart(ChartKind::kTimeLine, std::move(title), daily ? "Day" : "Month", std::move(axisY));
   chart.bars = daily ? Filled(days, DateTextOfDayNumber) : Filled(PerMonth(days), MonthText);
@@ -175,7 +175,7 @@ ReportChart FirstHeardChart(std::string title, const SortList2& tally, int32_t u
   }
   const std::map<int32_t, int64_t> months = PerMonth(days);
   const bool monthly =
-      months.empty() || months.rbegin()->first - months.begin()->first < kMaxMonthlySpan;
+      months.empty() || months.rbegin()->first - months.begin()->first <= kMaxMonthlySpan;
   ReportChart chart = Chart(ChartKind::kVerticalBars, std::move(title),
                             monthly ? "Month first heard" : "Year first heard", "Stations");
   if (monthly) {
