@@ -3,7 +3,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <sstream>
 
@@ -141,6 +144,29 @@ TEST_F(BackupsTest, ABackupIntoAFullDiskIsToldAndTheShutDownStillCompletes) {
   EXPECT_TRUE(fs::is_empty(Backups()));
   Start();
   EXPECT_EQ(db().Stations().RecordCount(), 1);
+}
+
+// The same with a real refusal of the kernel: a file size limit makes every write past 4 KB
+// fail, as a full disk does, while the records themselves are already on disk.
+TEST_F(BackupsTest, ABackupTheSystemRefusesToWriteLeavesAWholeShutDown) {
+  for (int i = 0; i < 6; ++i) AddStation(5975000 + 5000 * i, "BBC" + std::to_string(i));
+  Flush();
+  ASSERT_GT(fs::file_size(Data("Stations.DB")), 4096u);
+  auto shutDownOnAFullDisk = [this] {
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{4096, 4096};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    ctx->BackUpAtShutDown() = true;
+    const bool shutDown = ShutDown(*ctx);
+    const bool told = ctx->ShutDownBackupNotice().find("was not backed up") != std::string::npos;
+    std::exit(shutDown && told ? 0 : 1);
+  };
+  EXPECT_EXIT(shutDownOnAFullDisk(),
+      ::testing::ExitedWithCode(0), "");
+  EXPECT_TRUE(Names().empty());
+  EXPECT_TRUE(fs::is_empty(Backups()));
+  Restart();
+  EXPECT_EQ(db().Stations().RecordCount(), 6);
 }
 
 TEST_F(BackupsTest, ABackupsFolderThatCannotBeMadeIsToldAndTheWorkGoesOn) {
