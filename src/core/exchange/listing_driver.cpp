@@ -291,11 +291,11 @@ std::string ListingBaseName(ListingKind kind, ListingFormat format, const Listin
                           kind == ListingKind::kReceptionReports ||
                           kind == ListingKind::kLogEntries;
   const bool dated = kind == ListingKind::kReceptionReports || kind == ListingKind::kLogEntries;
-  const std::string condensed =
-      choices.condensed && format != ListingFormat::kCsv && format != ListingFormat::kSheet &&
-              format != ListingFormat::kAdif
-          ? "-Condensed"
-          : "";
+  const std::string condensed = choices.condensed && format != ListingFormat::kCsv &&
+                                        format != ListingFormat::kSheet &&
+                                        format != ListingFormat::kAdif
+                                    ? "-Condensed"
+                                    : "";
   const std::string filtered =
       filterable && (IsFilterEntry(choices.locationEntry) || IsFilterEntry(choices.equipSetEntry) ||
                      IsFilterEntry(choices.bandEntry))
