@@ -38,7 +38,8 @@ std::string Listed(ListingFormat format, const std::vector<Rec>& records, bool c
     case ListingFormat::kText: return TextListing(All(records), choices, test::Operator());
     case ListingFormat::kCsv: return CsvListing(All(records), choices, test::Operator());
     case ListingFormat::kXml: break;
-    case ListingFormat::kSheet: ADD_FAILURE() << "these cases list no sheets"; break;
+    case ListingFormat::kSheet:
+    case ListingFormat::kAdif: ADD_FAILURE() << "these cases list no sheets or ADIF"; break;
   }
   return XmlListing(All(records), choices, test::Operator());
 }
