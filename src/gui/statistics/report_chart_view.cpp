@@ -4,9 +4,9 @@
 #include <QBarSeries>
 #include <QBarSet>
 #include <QBuffer>
+#include <QCategoryAxis>
 #include <QChartView>
-#include <QDateTime>
-#include <QDateTimeAxis>
+#include <QCoreApplication>
 #include <QHorizontalBarSeries>
 #include <QImage>
 #include <QLineSeries>
@@ -22,7 +22,8 @@ namespace dk {
 
 namespace {
 
-constexpr int kValueTicks = 8;  // at most this many steps on the count axis
+constexpr int kValueTicks = 8;   // at most this many steps on the count axis
+constexpr int kTimeLabels = 12;  // at most this many dates on a time line
 
 // The title, and the note in smaller type below it (chart titles are rich text).
 QString TitleHtml(const ReportChart& chart) {
@@ -70,39 +71,29 @@ void AddBars(QChart* qchart, const ReportChart& chart) {
   series->attachAxis(counts);
 }
 
-// "yyyy-mm-dd" or "yyyy-mm" as the moment the day or month begins. The date axis labels moments
-// in local time, so local midnight shows the label's own date.
-QDateTime MomentOf(const std::string& label) {
-  const QString text = L1(label);
-  const QDate date =
-      text.size() == 7 ? QDate::fromString(text, "yyyy-MM") : QDate::fromString(text, "yyyy-MM-dd");
-  return QDateTime(date, QTime(0, 0));
-}
-
 void AddTimeLine(QChart* qchart, const ReportChart& chart) {
   auto* series = new QLineSeries;
   series->setName(L1(chart.axisY));
   series->setPointsVisible(true);
-  for (const ChartBar& bar : chart.bars)
-    series->append(static_cast<qreal>(MomentOf(bar.label).toMSecsSinceEpoch()),
-                   static_cast<qreal>(bar.value));
+  // The days or months follow each other without gaps, so that a point's place is its index; a
+  // date axis would label its own evenly spaced moments, which miss month starts.
+  const int points = static_cast<int>(chart.bars.size());
+  for (int i = 0; i < points; ++i)
+    series->append(i, static_cast<qreal>(chart.bars[static_cast<size_t>(i)].value));
   qchart->addSeries(series);
-  auto* time = new QDateTimeAxis;
+  auto* time = new QCategoryAxis;
   time->setTitleText(L1(chart.axisX));
-  const bool daily = !chart.bars.empty() && chart.bars.front().label.size() > 7;
-  time->setFormat(daily ? "yyyy-MM-dd" : "yyyy-MM");
-  if (chart.bars.size() == 1) {
-    // One point: a day either side, so that the axis has a span.
-    const QDateTime only = MomentOf(chart.bars.front().label);
-    time->setRange(only.addDays(-1), only.addDays(1));
-  }
+  time->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+  const int step = std::max(1, (points + kTimeLabels - 1) / kTimeLabels);
+  for (int i = 0; i < points; i += step)
+    time->append(L1(chart.bars[static_cast<size_t>(i)].label), i);
+  // One point still gets an axis with a span.
+  time->setRange(points > 1 ? 0 : -1, points > 1 ? points - 1 : 1);
   QValueAxis* counts = CountAxis(chart);
   qchart->addAxis(time, Qt::AlignBottom);
   qchart->addAxis(counts, Qt::AlignLeft);
   series->attachAxis(time);
   series->attachAxis(counts);
-  if (chart.bars.size() > 1)
-    time->setRange(MomentOf(chart.bars.front().label), MomentOf(chart.bars.back().label));
 }
 
 }  // namespace
@@ -111,6 +102,12 @@ QChart* BuildReportChart(const ReportChart& chart) {
   auto* qchart = new QChart;
   qchart->legend()->hide();
   if (chart.kind == ChartKind::kNone) return qchart;
+  QFont font = qchart->titleFont();
+  font.setPointSizeF(font.pointSizeF() * 1.3);
+  font.setBold(true);
+  qchart->setTitleFont(font);
+  // Room on the right for the last date, which is centred on the axis's end.
+  qchart->setMargins(QMargins(12, 12, 40, 12));
   qchart->setTitle(TitleHtml(chart));
   if (chart.kind == ChartKind::kTimeLine)
     AddTimeLine(qchart, chart);
@@ -123,12 +120,16 @@ bool WriteChartPng(const ReportChart& chart, const std::filesystem::path& file, 
                    int height, std::string* error) {
   QChartView view(BuildReportChart(chart));
   view.setRenderHint(QPainter::Antialiasing);
+  view.setFrameShape(QFrame::NoFrame);
+  // A chart lays itself out only in a view that is shown; this one is shown nowhere.
+  view.setAttribute(Qt::WA_DontShowOnScreen);
   view.resize(width, height);
+  view.show();
+  QCoreApplication::processEvents();
   QImage image(width, height, QImage::Format_ARGB32);
   image.fill(Qt::white);
   {
     QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
     view.render(&painter);
   }
   QByteArray png;
