@@ -39,6 +39,14 @@ out=$("$exe" -C "$work" stats sunspots 2>&1); expect stats-unknown 2 $? "$out" "
 out=$("$exe" -C "$work" export networks text 2>&1); expect export-empty 1 $? "$out" "Nothing was returned from the search."
 out=$("$exe" -C "$work" export planets text 2>&1); expect export-unknown 2 $? "$out" "planets"
 
+# ADIF: another logger's log entry comes back out as ADIF; other kinds are refused.
+mkdir -p "$work/adif"
+printf 'From another logger\r\n<eoh>\r\n<call:4>W1AW <freq:5>7.047 <qso_date:8>20240305 <time_on:4>2130 <mode:2>CW <eor>\r\n' > "$work/adif/in.adi"
+out=$("$exe" -C "$work/adif" import log-entries in.adi 2>&1); expect import-adif 0 $? "$out" "1 unknown field ignored (MODE)"
+out=$("$exe" -C "$work/adif" export log-entries adif -o out.adi 2>&1); expect export-adif 0 $? "$out" "out.adi"
+grep -qF '<CALL:4>W1AW <FREQ:5>7.047 <BAND:3>40m <QSO_DATE:8>20240305 <TIME_ON:4>2130 ' "$work/adif/out.adi" || { echo "FAIL export-adif wrote no W1AW record"; failures=$((failures + 1)); }
+out=$("$exe" -C "$work/adif" export stations adif 2>&1); expect export-adif-kind 2 $? "$out" "reception reports and log entries only"
+
 # import: a networks listing written by hand in the XML layout the Data Center writes, then
 # exported and imported into a second folder.
 mkdir -p "$work/second"
