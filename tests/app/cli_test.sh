@@ -86,5 +86,20 @@ out=$(flock "$work/second/Data/dialkeeper.lock" "$exe" -C "$work/second" restore
 out=$("$exe" -C "$work/second" restore "$first" 2>&1); expect restore 0 $? "$out" "Restored the backup $first"
 cmp -s "$work/networks-before.DB" "$work/second/Data/Networks.DB" || { echo "FAIL restore did not bring the networks back"; failures=$((failures + 1)); }
 
+# stats --png: a chart drawn without a display, its size read from the PNG header; errors keep
+# their statuses and name the file.
+mkdir -p "$work/charts"
+printf 'logId,dateTime,freq,freqType,callSign,city,observations,locId,location,equipSetId,equipSet,flag,posted\r\n1,2024-03-01@05:30,1010,2,"WINS","","",0,"",0,"","",No\r\n2,2024-03-02@23:10,610,2,"CKYE","","",0,"",0,"","",No\r\n' > "$work/charts/log.csv"
+out=$("$exe" -C "$work/charts" import log-entries log.csv 2>&1); expect stats-png-log 0 $? "$out" "Imported 2 records"
+png_size() { od -An -tu1 -j16 -N8 "$1" | awk '{ printf "%dx%d", $3 * 256 + $4, $7 * 256 + $8 }'; }
+out=$(env -u DISPLAY -u WAYLAND_DISPLAY "$exe" -C "$work/charts" stats log-by-hour --png hours.png 2>&1); expect stats-png 0 $? "$out" ""
+[ "$(png_size "$work/charts/hours.png")" = "1200x800" ] || { echo "FAIL stats --png wrote $(png_size "$work/charts/hours.png"), not 1200x800"; failures=$((failures + 1)); }
+out=$("$exe" -C "$work/charts" stats log-by-date --png dates.png --size 640x480 2>&1); expect stats-png-size 0 $? "$out" ""
+[ "$(png_size "$work/charts/dates.png")" = "640x480" ] || { echo "FAIL stats --size wrote $(png_size "$work/charts/dates.png"), not 640x480"; failures=$((failures + 1)); }
+out=$("$exe" -C "$work/charts" stats log-by-hour --png "$work/charts/none/h.png" 2>&1); expect stats-png-unwritable 1 $? "$out" "$work/charts/none/h.png"
+out=$("$exe" -C "$work/charts" stats log-by-hour --png h.png --size 10x10 2>&1); expect stats-png-bad-size 2 $? "$out" "--size takes WIDTHxHEIGHT"
+out=$("$exe" -C "$work/charts" stats sunspots --png h.png 2>&1); expect stats-png-unknown 2 $? "$out" "unknown report sunspots"
+[ ! -e "$work/charts/h.png" ] || { echo "FAIL a refused stats --png wrote a file"; failures=$((failures + 1)); }
+
 echo "$passes passed, $failures failed"
 [ "$failures" -eq 0 ]
