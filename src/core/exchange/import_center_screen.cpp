@@ -70,7 +70,8 @@ void ImportCenterScreen::Activate() {
 
 void ImportCenterScreen::Browse(ImportCategory category) {
   const auto chosen = m_host.ChooseOpenFile(kOpenCaption, kOpenFolder,
-                                            "Listings (*.txt *.csv *.xml);;All files (*)");
+                                            "Listings (*.txt *.csv *.xml);;ADIF log files "
+                                            "(*.adi);;All files (*)");
   if (!chosen) return;
   Row& row = RowOf(category);
   row.fileName.text = *chosen;
@@ -85,6 +86,12 @@ bool ImportCenterScreen::FileNameAccepted(const RowInfo& info, const std::string
   }
   if (path.rfind('.') == std::string::npos) {
     m_host.Inform(kCaption, kNoFiletype);
+    return false;
+  }
+  // Other loggers name their ADIF files as they please: only the row tells the kind.
+  if (path.substr(path.rfind('.')) == ".adi") {
+    if (info.category == ImportCategory::kLogEntries) return true;
+    m_host.Inform(kCaption, kAdifForLogEntries);
     return false;
   }
   if (path.find(info.word) == std::string::npos) {
@@ -117,6 +124,9 @@ void ImportCenterScreen::Import(ImportCategory category) {
   } else if (extension == ".xml") {
     format = ListingFormat::kXml;
     m_ctx.Log().Info("XML file");
+  } else if (extension == ".adi") {
+    format = ListingFormat::kAdif;
+    m_ctx.Log().Info("ADIF file");
   } else {
     m_host.Inform(kCaption, kNotAllowable);
     return;

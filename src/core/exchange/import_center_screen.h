@@ -36,6 +36,9 @@ class ImportCenterScreen {
   static constexpr const char* kCannotLocate = "The file cannot be located.";
   static constexpr const char* kNoFiletype = "The filetype cannot be determined.";
   static constexpr const char* kNotAllowable = "Not an allowable filetype.";
+  // ADIF files (".adi", from any logger and named as it names them) hold hearings only.
+  static constexpr const char* kAdifForLogEntries =
+      "An ADIF file (.adi) holds log entries: import it on the Log Entries line.";
   static constexpr const char* kProceedCaption = "Proceed?";
   static constexpr const char* kProceedQuestion = "This may take a few moments. Proceed?";
 

@@ -209,6 +209,8 @@ template <class Rec>
 ImportFileResult ImportSession::StageWith(ImportCategory category, ListingFormat format,
                                           std::string_view content, bool unique,
                                           bool (ImportSession::*commit)(Rec&, bool, int32_t&)) {
+  // ADIF records carry no identifiers of ours: there is nothing for unique mode to compare.
+  if (format == ListingFormat::kAdif) unique = false;
   ImportFileResult result;
   std::vector<Rec> records;
   result.read = ReadWhole(category, format, content, unique, records);

@@ -105,6 +105,30 @@ TEST_F(ImportCenterScreenTest, AListingNamedWithoutAnOperatorIsAccepted) {
   EXPECT_EQ(screen->RowOf(ImportCategory::kLocations).records.text, "1");
 }
 
+// Other loggers name their ADIF files as they like; the Log Entries line takes any of them and
+// the other lines none.
+TEST_F(ImportCenterScreenTest, AdifFilesOfAnyNameImportOnTheLogEntriesLine) {
+  const std::string path =
+      File("contest.adi", "<CALL:4>W1AW<FREQ:3>7.2<QSO_DATE:8>20240305<TIME_ON:4>2130<EOR>");
+  screen->RowOf(ImportCategory::kStations).fileName.text = path;
+  screen->Import(ImportCategory::kStations);
+  EXPECT_EQ(LastMessage(), ImportCenterScreen::kAdifForLogEntries);
+  EXPECT_FALSE(screen->Session().IsStaged(ImportCategory::kStations));
+
+  // A stored entry does not make unique mode skip the file's: ADIF has no identifiers of ours.
+  AddLogEntry("2024-01-01@00:00");
+  screen->cbUnique.checked = true;
+  host.informations.clear();
+  screen->RowOf(ImportCategory::kLogEntries).fileName.text = path;
+  host.yesNoAnswers.push_back(true);
+  screen->Import(ImportCategory::kLogEntries);
+  EXPECT_TRUE(host.informations.empty()) << LastMessage();
+  EXPECT_EQ(screen->RowOf(ImportCategory::kLogEntries).records.text, "1");
+  screen->Done();
+  ASSERT_EQ(db().LogEntries().RecordCount(), 2);
+  EXPECT_EQ(db().LogEntries().At(2).callSign, "W1AW");
+}
+
 TEST_F(ImportCenterScreenTest, BrowseFillsTheRowAndEnablesItsImport) {
   ImportCenterScreen::Row& row = screen->RowOf(ImportCategory::kEquipSets);
   EXPECT_FALSE(row.import.enabled);
