@@ -143,7 +143,7 @@ class DataCenterTest : public QObject {
       QCOMPARE(static_cast<QWidget*>(box), p.Buddy(l.caption));
     }
     auto* format = p.Find<QComboBox>("ComboBox3");
-    QCOMPARE(format->count(), 4);
+    QCOMPARE(format->count(), 5);  // text, CSV, XML, spreadsheet CSV, ADIF
     QCOMPARE(format->currentText(), QString("Text file"));
     QCOMPARE(p.Find<QComboBox>("ComboBox1")->currentText(), QString("(All)"));
     QCOMPARE(p.Find<QCheckBox>("CheckBox1")->text(), QString("Condensed Format"));
