@@ -212,6 +212,10 @@ void TakePictures(dk::AppWindows& windows) {
         if (stations != nullptr) stations->click();
         Click(d, "Button2");
         Save(d, "statistics");
+        auto* hours = d->findChild<QRadioButton*>("RadioButton7");
+        if (hours != nullptr) hours->click();
+        Click(d, "Button2");
+        Save(d, "statistics-chart");
       },
       [&] { Click(&main, "Button6"); });
   OnNextModal(

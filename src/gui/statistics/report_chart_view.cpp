@@ -22,8 +22,9 @@ namespace dk {
 
 namespace {
 
-constexpr int kValueTicks = 8;   // at most this many steps on the count axis
-constexpr int kTimeLabels = 12;  // at most this many dates on a time line
+constexpr int kValueTicks = 8;       // at most this many steps on the count axis
+constexpr int kTimeLabels = 12;      // at most this many dates on a time line
+constexpr size_t kLevelLabels = 12;  // more bars than this get upright labels
 
 // The title, and the note in smaller type below it (chart titles are rich text).
 QString TitleHtml(const ReportChart& chart) {
@@ -61,6 +62,11 @@ void AddBars(QChart* qchart, const ReportChart& chart) {
     set->append(static_cast<qreal>(bar.value));
     labels->append(L1(bar.label));
   }
+  // Qt Charts cuts a label to "..." when it is wider than its share less some padding, which
+  // leaves nothing of the hours in a narrow view; they fit uncut. Many long labels stand upright.
+  labels->setTruncateLabels(false);
+  if (!horizontal && bars.size() > kLevelLabels && chart.kind == ChartKind::kHistogram)
+    labels->setLabelsAngle(-90);
   series->append(set);
   if (chart.kind == ChartKind::kHistogram) series->setBarWidth(1.0);
   qchart->addSeries(series);
@@ -103,7 +109,6 @@ QChart* BuildReportChart(const ReportChart& chart) {
   qchart->legend()->hide();
   if (chart.kind == ChartKind::kNone) return qchart;
   QFont font = qchart->titleFont();
-  font.setPointSizeF(font.pointSizeF() * 1.3);
   font.setBold(true);
   qchart->setTitleFont(font);
   // Room on the right for the last date, which is centred on the axis's end.

@@ -67,8 +67,10 @@ StatisticsView::StatisticsView(StatisticsScreen& logic, QWidget* parent)
   results->setChildrenCollapsible(false);
   results->addWidget(m_output);
   results->addWidget(m_chartView);
-  results->setStretchFactor(0, 1);
+  // The report's lines are short; the chart gets the larger share and the room the window gains.
+  results->setStretchFactor(0, 0);
   results->setStretchFactor(1, 1);
+  results->setSizes({480, 680});
   layout->addWidget(BuddyCaption("Output:", m_output, this));
   layout->addWidget(results, 1);
 
