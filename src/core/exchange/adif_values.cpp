@@ -68,12 +68,6 @@ constexpr int64_t kHertzPerMegahertz = 1'000'000;
 // frequencies a receiver hears.
 constexpr double kLargestMegahertz = 9e12;
 
-bool AllDigits(std::string_view text) {
-  for (const char c : text)
-    if (c < '0' || c > '9') return false;
-  return !text.empty();
-}
-
 }  // namespace
 
 void AppendAdifField(std::string& out, std::string_view name, std::string_view data) {
@@ -175,7 +169,8 @@ std::optional<AdifDateTime> AdifDateTimeOf(std::string_view stamp) {
   out.date = s.substr(0, 4) + s.substr(5, 2) + s.substr(8, 2);
   out.time = s.substr(11, 2) + s.substr(14, 2);
   if (s.size() == 19) out.time += s.substr(17, 2);
-  if (!AllDigits(out.date) || !AllDigits(out.time) || out.date == "00000000") return std::nullopt;
+  if (!DigitsValue(out.date) || !DigitsValue(out.time) || out.date == "00000000")
+    return std::nullopt;
   return out;
 }
 
