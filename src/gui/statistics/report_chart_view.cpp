@@ -7,6 +7,7 @@
 #include <QCategoryAxis>
 #include <QChartView>
 #include <QCoreApplication>
+#include <QGraphicsScene>
 #include <QHorizontalBarSeries>
 #include <QImage>
 #include <QLineSeries>
@@ -123,19 +124,20 @@ QChart* BuildReportChart(const ReportChart& chart) {
 
 bool WriteChartPng(const ReportChart& chart, const std::filesystem::path& file, int width,
                    int height, std::string* error) {
-  QChartView view(BuildReportChart(chart));
-  view.setRenderHint(QPainter::Antialiasing);
-  view.setFrameShape(QFrame::NoFrame);
-  // A chart lays itself out only in a view that is shown; this one is shown nowhere.
-  view.setAttribute(Qt::WA_DontShowOnScreen);
-  view.resize(width, height);
-  view.show();
+  // The chart is drawn from a scene of its own rather than a window, which would have to be
+  // shown to lay the chart out. The scene owns the chart.
+  QGraphicsScene scene;
+  QChart* qchart = BuildReportChart(chart);
+  scene.addItem(qchart);
+  qchart->setGeometry(0, 0, width, height);
+  scene.setSceneRect(0, 0, width, height);
   QCoreApplication::processEvents();
   QImage image(width, height, QImage::Format_ARGB32);
   image.fill(Qt::white);
   {
     QPainter painter(&image);
-    view.render(&painter);
+    painter.setRenderHint(QPainter::Antialiasing);
+    scene.render(&painter, QRectF(0, 0, width, height), QRectF(0, 0, width, height));
   }
   QByteArray png;
   QBuffer buffer(&png);
