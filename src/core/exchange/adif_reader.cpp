@@ -185,18 +185,19 @@ ImportReadResult ReadAdifRecords(std::string_view content, std::vector<AdifRecor
     pos = close + 1;
     if (name.empty())
       return ImportReadResult::Problem(0, "the tag " + At(open) + " has no field name");
-    if (colon == std::string_view::npos) {
-      if (name == "EOR") {
-        if (!current.empty()) records.push_back(std::move(current));
-        current.clear();
-      } else if (name == "EOH") {
-        current.clear();  // the header's own fields
-      } else {
-        return ImportReadResult::Problem(
-            0, "the field " + name + " " + At(open) + " has no length (<" + name + ":LENGTH>)");
-      }
+    // The two markers take no data (some programs still write "<EOR:0>").
+    if (name == "EOR") {
+      if (!current.empty()) records.push_back(std::move(current));
+      current.clear();
       continue;
     }
+    if (name == "EOH") {
+      current.clear();  // the header's own fields
+      continue;
+    }
+    if (colon == std::string_view::npos)
+      return ImportReadResult::Problem(
+          0, "the field " + name + " " + At(open) + " has no length (<" + name + ":LENGTH>)");
     const std::string_view spec = inside.substr(colon + 1);
     const std::string_view length = ImportTrim(spec.substr(0, spec.find(':')));
     if (!AllDigits(length))

@@ -35,7 +35,7 @@ constexpr const char* kOtherLogger =
     "<qso_date:8:d>20240305 <time_on:6>213015 <Call:4:s>W1AW <band:3>40m <mode:2>CW\r\n"
     "<freq:8:n>7.047500 <rst_sent:3>599 <qth:7>Z\xC3\xBCrich <comment:11>Loud & good <eor>\r\n"
     "<call:5>DL1AB <freq:5>14.07 <time_on:4>0700 <mode:3>FT8 <eor>\r\n"
-    "<TIME_ON:4>1200 <FREQ:5>0.198 <QSO_DATE:8>20240307 <CALL:6>BBC R4 <SWL:1>N <EoR>\r\n";
+    "<TIME_ON:4>1200 <FREQ:5>0.198 <QSO_DATE:8>20240307 <CALL:6>BBC R4 <SWL:1>N <EoR:0>\r\n";
 
 TEST_F(AdifImportTest, AnotherLoggersFileImportsWithTheBrokenRecordSkipped) {
   const Run run = Import({"log-entries", "other.adi"}, "other.adi", kOtherLogger);
