@@ -74,7 +74,7 @@ StatisticsView::StatisticsView(StatisticsScreen& logic, QWidget* parent)
   layout->addWidget(BuddyCaption("Output:", m_output, this));
   layout->addWidget(results, 1);
 
-  // Tab order: the choices, the band list, the limit, the buttons, the output.
+  // Tab order: the choices, the band list, the limit, the buttons, the output, the chart.
   QWidget* previous = m_radios[0].first;
   for (const RadioChoice& choice : kRadios) {
     QWidget* next = m_radios[static_cast<size_t>(choice.number - 1)].first;
@@ -90,6 +90,7 @@ StatisticsView::StatisticsView(StatisticsScreen& logic, QWidget* parent)
     previous = button;
   }
   setTabOrder(previous, m_output);
+  setTabOrder(m_output, m_chartView);
   resize(1180, 660);
 }
 
