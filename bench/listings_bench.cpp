@@ -58,6 +58,8 @@ void BM_Listing(benchmark::State& state) {
 }
 BENCHMARK(BM_Listing)
     ->ArgsProduct({{0, 1, 2, 3, 4, 5, 6, 7}, {0, 1, 2, 3}})
+    ->Args({1, 4})  // ADIF lists hearings only: reception reports and log entries
+    ->Args({2, 4})
     ->ArgNames({"kind", "format"})
     ->Unit(benchmark::kMillisecond);
 
@@ -98,6 +100,8 @@ void BM_ListingAsAWholeProcess(benchmark::State& state) {
 // The kinds with thousands of records in every format; the short kinds in their largest.
 BENCHMARK(BM_ListingAsAWholeProcess)
     ->ArgsProduct({{0, 1, 2}, {0, 1, 2, 3}})
+    ->Args({1, 4})
+    ->Args({2, 4})
     ->Args({3, 0})
     ->Args({4, 0})
     ->Args({5, 0})
