@@ -126,7 +126,9 @@ class EntryOfRecord {
   }
 
  private:
+  // Spaces at the ends are dropped: some programs count the space after the data in its length.
   std::string Text(std::string_view data) {
+    data = ImportTrim(data);
     return m_utf8 ? Latin1OfUtf8(data, m_replaced) : std::string(data);
   }
   static bool Derived(std::string_view name) {

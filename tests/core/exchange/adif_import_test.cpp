@@ -27,13 +27,14 @@ class AdifImportTest : public test::ImportCommandFixture {
 };
 
 // As a contest logger writes it: its own header, lower-case tags and names, the fields in its
-// order, type indicators, fields we do not keep, UTF-8 text, and one record without a date.
+// order, type indicators, fields we do not keep, UTF-8 text, a length that counts the space after
+// the data, and one record without a date.
 constexpr const char* kOtherLogger =
     "ADIF export from SomeLog 5.2\r\n"
     "<adif_ver:5>3.1.2 <programid:7>SomeLog\r\n"
     "<eoh>\r\n"
     "<qso_date:8:d>20240305 <time_on:6>213015 <Call:4:s>W1AW <band:3>40m <mode:2>CW\r\n"
-    "<freq:8:n>7.047500 <rst_sent:3>599 <qth:7>Z\xC3\xBCrich <comment:11>Loud & good <eor>\r\n"
+    "<freq:8:n>7.047500 <rst_sent:3>599 <qth:8>Z\xC3\xBCrich <comment:11>Loud & good <eor>\r\n"
     "<call:5>DL1AB <freq:5>14.07 <time_on:4>0700 <mode:3>FT8 <eor>\r\n"
     "<TIME_ON:4>1200 <FREQ:5>0.198 <QSO_DATE:8>20240307 <CALL:6>BBC R4 <SWL:1>N <EoR:0>\r\n";
 
