@@ -137,7 +137,9 @@ std::string Header(const ListingChoices& choices) {
       {"PROGRAMID", std::string(kAdifProgramId)},
       {"PROGRAMVERSION", ProgramVersion()},
       {"CREATED_TIMESTAMP", stamp}};
+  // One header field a line: its line end in place of the space that follows a record's fields.
   for (const auto& [name, value] : fields) {
+    if (value.empty()) continue;
     AppendAdifField(out, name, value);
     out.back() = '\r';
     out += '\n';
@@ -145,7 +147,7 @@ std::string Header(const ListingChoices& choices) {
   return out + "<EOH>" + std::string(kLineEnd);
 }
 
-// The fields every hearing has in the same form, from CALL to MY_ANTENNA.
+// The fields every hearing has in the same form, from SWL to MY_ANTENNA.
 void AppendHearing(std::string& out, std::string_view callSign, int64_t hz, std::string_view stamp,
                    const StationFields* station, std::string_view qth,
                    const LocationFields* location, const RigFields* rig) {
