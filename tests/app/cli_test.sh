@@ -94,6 +94,13 @@ out=$("$exe" -C "$work/charts" import log-entries log.csv 2>&1); expect stats-pn
 png_size() { od -An -tu1 -j16 -N8 "$1" | awk '{ printf "%dx%d", $3 * 256 + $4, $7 * 256 + $8 }'; }
 out=$(env -u DISPLAY -u WAYLAND_DISPLAY "$exe" -C "$work/charts" stats log-by-hour --png hours.png 2>&1); expect stats-png 0 $? "$out" ""
 [ "$(png_size "$work/charts/hours.png")" = "1200x800" ] || { echo "FAIL stats --png wrote $(png_size "$work/charts/hours.png"), not 1200x800"; failures=$((failures + 1)); }
+# The reception reports' hour chart, from a station and its reports written as sheets by hand.
+printf 'stationId,active,frequency,frequencyType,callSign\r\n1,Yes,1010,kHz,WINS\r\n' > "$work/charts/stations.csv"
+printf 'receptionId,stationId,station,date\r\n1,1,0000000001010000-WINS,2024-03-01 05:30\r\n2,1,0000000001010000-WINS,2024-03-02 23:10\r\n' > "$work/charts/reports.csv"
+out=$("$exe" -C "$work/charts" import stations stations.csv 2>&1); expect stats-png-stations 0 $? "$out" "Imported 1 record"
+out=$("$exe" -C "$work/charts" import reception-reports reports.csv 2>&1); expect stats-png-reports 0 $? "$out" "Imported 2 records"
+out=$(env -u DISPLAY -u WAYLAND_DISPLAY "$exe" -C "$work/charts" stats reports-by-hour --png report-hours.png 2>&1); expect stats-png-reports-by-hour 0 $? "$out" ""
+[ "$(png_size "$work/charts/report-hours.png")" = "1200x800" ] || { echo "FAIL stats reports-by-hour --png wrote $(png_size "$work/charts/report-hours.png"), not 1200x800"; failures=$((failures + 1)); }
 out=$("$exe" -C "$work/charts" stats log-by-date --png dates.png --size 640x480 2>&1); expect stats-png-size 0 $? "$out" ""
 [ "$(png_size "$work/charts/dates.png")" = "640x480" ] || { echo "FAIL stats --size wrote $(png_size "$work/charts/dates.png"), not 640x480"; failures=$((failures + 1)); }
 out=$("$exe" -C "$work/charts" stats log-by-hour --png "$work/charts/none/h.png" 2>&1); expect stats-png-unwritable 1 $? "$out" "$work/charts/none/h.png"
