@@ -146,6 +146,53 @@ class EntryOfRecord {
   int& m_unknown;
 };
 
+// Where the records start: past a UTF-8 byte-order mark and a header. A header is free text that
+// does not start with "<"; only its <EOH> matters here.
+ImportReadResult StartOfRecords(std::string_view content, size_t& pos) {
+  pos = content.substr(0, kUtf8Mark.size()) == kUtf8Mark ? kUtf8Mark.size() : 0;
+  const size_t first = content.find_first_not_of(" \t\r\n", pos);
+  if (first == std::string_view::npos || content[first] == '<') return {};
+  const size_t eoh = UpperAscii(content).find("<EOH>", pos);
+  if (eoh == std::string::npos)
+    return ImportReadResult::Problem(
+        0, "the header is not ended by <EOH> (a file without a header starts with \"<\")");
+  pos = eoh + 5;
+  return {};
+}
+
+// The tag opened at content[open] with its data, and in next the position after them. The
+// markers <EOR> and <EOH> take no data (some programs still write "<EOR:0>").
+ImportReadResult ReadTag(std::string_view content, size_t open, AdifField& field, size_t& next) {
+  const size_t close = content.find('>', open);
+  if (close == std::string_view::npos)
+    return ImportReadResult::Problem(0, "the tag " + At(open) + " is never closed by \">\"");
+  const std::string_view inside = content.substr(open + 1, close - open - 1);
+  const size_t colon = inside.find(':');
+  field.name = UpperAscii(ImportTrim(inside.substr(0, colon)));
+  field.offset = open;
+  next = close + 1;
+  if (field.name.empty())
+    return ImportReadResult::Problem(0, "the tag " + At(open) + " has no field name");
+  if (field.name == "EOR" || field.name == "EOH") return {};
+  const std::string where = "the field " + field.name + " " + At(open);
+  if (colon == std::string_view::npos)
+    return ImportReadResult::Problem(0, where + " has no length (<" + field.name + ":LENGTH>)");
+  const std::string_view spec = inside.substr(colon + 1);
+  const std::string_view length = ImportTrim(spec.substr(0, spec.find(':')));
+  if (!AllDigits(length))
+    return ImportReadResult::Problem(
+        0, "the length of " + where + " is not a number: \"" + std::string(length) + "\"");
+  const size_t bytes = length.size() > kLongestLengthDigits
+                           ? content.size()
+                           : static_cast<size_t>(IntegerOf(length));
+  if (bytes > content.size() - next)
+    return ImportReadResult::Problem(
+        0, where + " (length " + std::string(length) + ") runs past the end of the file");
+  field.data = content.substr(next, bytes);
+  next += bytes;
+  return {};
+}
+
 std::string UnknownNote(int unknown, const std::set<std::string>& names) {
   std::string note = std::to_string(unknown) +
                      (unknown == 1 ? " unknown field" : " unknown fields") + " ignored (";
@@ -164,56 +211,23 @@ std::string UnknownNote(int unknown, const std::set<std::string>& names) {
 
 ImportReadResult ReadAdifRecords(std::string_view content, std::vector<AdifRecord>& records) {
   records.clear();
-  size_t pos = content.substr(0, kUtf8Mark.size()) == kUtf8Mark ? kUtf8Mark.size() : 0;
-  // A header is free text that does not start with "<"; only its <EOH> matters here.
-  const size_t first = content.find_first_not_of(" \t\r\n", pos);
-  const bool headed = first != std::string_view::npos && content[first] != '<';
-  if (headed) {
-    const size_t eoh = UpperAscii(content).find("<EOH>", pos);
-    if (eoh == std::string::npos)
-      return ImportReadResult::Problem(
-          0, "the header is not ended by <EOH> (a file without a header starts with \"<\")");
-    pos = eoh + 5;
-  }
+  size_t pos = 0;
+  if (ImportReadResult start = StartOfRecords(content, pos); !start.ok) return start;
   AdifRecord current;
   while ((pos = content.find('<', pos)) != std::string_view::npos) {
-    const size_t open = pos;
-    const size_t close = content.find('>', open);
-    if (close == std::string_view::npos)
-      return ImportReadResult::Problem(0, "the tag " + At(open) + " is never closed by \">\"");
-    const std::string_view inside = content.substr(open + 1, close - open - 1);
-    const size_t colon = inside.find(':');
-    const std::string name = UpperAscii(ImportTrim(inside.substr(0, colon)));
-    pos = close + 1;
-    if (name.empty())
-      return ImportReadResult::Problem(0, "the tag " + At(open) + " has no field name");
-    // The two markers take no data (some programs still write "<EOR:0>").
-    if (name == "EOR") {
+    AdifField tag;
+    if (ImportReadResult read = ReadTag(content, pos, tag, pos); !read.ok) {
+      records.clear();
+      return read;
+    }
+    if (tag.name == "EOR") {
       if (!current.empty()) records.push_back(std::move(current));
       current.clear();
-      continue;
-    }
-    if (name == "EOH") {
+    } else if (tag.name == "EOH") {
       current.clear();  // the header's own fields
-      continue;
+    } else {
+      current.push_back(std::move(tag));
     }
-    if (colon == std::string_view::npos)
-      return ImportReadResult::Problem(
-          0, "the field " + name + " " + At(open) + " has no length (<" + name + ":LENGTH>)");
-    const std::string_view spec = inside.substr(colon + 1);
-    const std::string_view length = ImportTrim(spec.substr(0, spec.find(':')));
-    if (!AllDigits(length))
-      return ImportReadResult::Problem(0, "the length of the field " + name + " " + At(open) +
-                                              " is not a number: \"" + std::string(length) + "\"");
-    const size_t bytes = length.size() > kLongestLengthDigits
-                             ? content.size()
-                             : static_cast<size_t>(IntegerOf(length));
-    if (bytes > content.size() - pos)
-      return ImportReadResult::Problem(0, "the field " + name + " " + At(open) + " (length " +
-                                              std::string(length) +
-                                              ") runs past the end of the file");
-    current.push_back(AdifField{name, content.substr(pos, bytes), open});
-    pos += bytes;
   }
   if (!current.empty()) {
     const size_t recordNo = records.size() + 1;
