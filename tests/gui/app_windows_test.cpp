@@ -6,8 +6,10 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTableView>
 #include <QTimer>
@@ -17,6 +19,7 @@
 #include "catalogue/main_window.h"
 #include "editing/station_details_view.h"
 #include "grid_cells.h"
+#include "session/backups.h"
 #include "session/context.h"
 #include "session/lifecycle.h"
 #include "temp_dir.h"
@@ -319,6 +322,51 @@ class AppWindowsTest : public QObject {
       QVERIFY(sawDataCenter);
       QVERIFY(sawMaintain);
     }
+    dk::ShutDown(ctx);
+  }
+
+  // A backup chosen under Restore... in Maintain Dataset (over the Data Center, over the Main
+  // Screen) closes every window and ends the program's event loop, leaving the choice for the
+  // program to put back.
+  void aConfirmedRestoreClosesEveryWindow() {
+    dk::test::TempDir dir;
+    dk::Context ctx(dir.Path(), std::make_unique<dk::FixedClock>());
+    QVERIFY(dk::Startup(ctx).ok);
+    const dk::BackupOutcome backup = dk::MakeBackup(ctx, "test");
+    QVERIFY(backup.ok);
+    int status = -1;
+    {
+      dk::AppWindows windows(ctx);
+      windows.MainView().show();
+      QVERIFY(QTest::qWaitForWindowExposed(&windows.MainView()));
+      // Answers the list of backups with its first entry and the question with Yes.
+      QTimer answer;
+      QObject::connect(&answer, &QTimer::timeout, [&answer] {
+        QWidget* top = QApplication::activeModalWidget();
+        if (auto* list = qobject_cast<QInputDialog*>(top)) {
+          list->accept();
+        } else if (auto* box = qobject_cast<QMessageBox*>(top)) {
+          box->button(QMessageBox::Yes)->click();
+          answer.stop();
+        }
+      });
+      WhenShown("TDataCenterForm", [&](QWidget* center) {
+        WhenShown("TDelDataForm", [&](QWidget* maintain) {
+          answer.start(10);
+          Click(maintain, "Button4");  // Restore...
+        });
+        Click(center, "Button4");  // Maintain Data
+      });
+      QTimer::singleShot(0, [&] { Click(&windows.MainView(), "Button7"); });  // Data
+      // A loop that does not end fails the test instead of hanging it.
+      QTimer guard;
+      guard.setSingleShot(true);
+      QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+      guard.start(30000);
+      status = QApplication::exec();
+    }
+    QCOMPARE(status, 0);
+    QCOMPARE(ctx.RestoreAfterWindows(), backup.name);
     dk::ShutDown(ctx);
   }
 

@@ -196,12 +196,11 @@ BackupOutcome MakeBackup(Context& ctx, std::string_view reason, std::string_view
     log.Warning("Backups: " + outcome.message);
     return outcome;
   };
-  // The records are on disk as they are saved; the indexes and Operator.txt may lag behind.
-  // When they cannot be written the backup is still made: it holds the dirty marker, so a
-  // restore rebuilds them from the records.
+  // The folder is copied as it stands: a backup never writes into it, so it cannot change what
+  // the work it is made for writes or reports. The records are on disk as they are saved; index
+  // files and Operator.txt that still lag behind them are named by the dirty marker, which the
+  // copy holds too, so a restore rebuilds them at its first start.
   std::string why;
-  if (ctx.Stores().HasPendingWrites() && !ctx.Stores().Flush(&why))
-    log.Warning("Backups: backing up with indexes that lag behind the records (" + why + ").");
 
   std::error_code ec;
   fs::create_directories(folder, ec);

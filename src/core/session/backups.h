@@ -55,8 +55,8 @@ struct BackupOutcome {
   std::string message;
 };
 
-// Writes what lags behind the records, copies the data folder into a new backup and removes the
-// oldest past `keepBackups`. The copy is made under a temporary name and renamed when whole, so
+// Copies the data folder as it stands on disk into a new backup and removes the oldest past
+// `keepBackups`. The copy is made under a temporary name and renamed when whole, so
 // a failed backup leaves nothing behind and never displaces an older one. reason names the
 // occasion in the activity log ("shut-down", "import"); the backup named spare is never removed
 // (the one a restore is about to put back).

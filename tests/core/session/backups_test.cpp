@@ -181,6 +181,7 @@ TEST_F(BackupsTest, RestoreBringsBackTheFolderByteForByteAfterBackingUpTheCurren
   const int32_t loc = AddLocation("Home");
   const int32_t bbc = AddStation(5975000, "BBC");
   AddReport(bbc, "2026-12-01@21:00", loc);
+  Flush();  // as the windows do a moment after a change
   SetTime(12, 0, 0);
   const BackupOutcome before = MakeBackup(*ctx, "test");
   ASSERT_TRUE(before.ok);
@@ -207,6 +208,29 @@ TEST_F(BackupsTest, RestoreBringsBackTheFolderByteForByteAfterBackingUpTheCurren
   EXPECT_EQ(FolderBytes(dir.Path() / "Data"), wanted);
   EXPECT_EQ(FolderBytes(Backups() / outcome.savedAs), mistaken);
   EXPECT_FALSE(outcome.checkLines.empty());
+}
+
+// Right after a change the index files may still lag behind the records: the backup holds the
+// dirty marker that says so, and the restored folder is made whole at its first start.
+TEST_F(BackupsTest, ABackupTakenWhileIndexesLagRestoresIntoASoundFolder) {
+  const int32_t bbc = AddStation(5975000, "BBC");
+  AddReport(bbc, "2026-12-01@21:00");
+  ASSERT_TRUE(db().HasPendingWrites());
+  const BackupOutcome backup = MakeBackup(*ctx, "test");
+  ASSERT_TRUE(backup.ok);
+  EXPECT_TRUE(db().HasPendingWrites()) << "a backup must not write into the folder";
+  EXPECT_TRUE(fs::exists(Backups() / backup.name / "dialkeeper.dirty"));
+  ASSERT_EQ(db().Delete<StationRec>(bbc), 0);
+  ShutDown(*ctx);
+  ctx.reset();
+
+  Context restoring(dir.Path());
+  const RestoreOutcome outcome = RestoreBackup(restoring, backup.name);
+  EXPECT_EQ(outcome.status, 0) << outcome.message;
+  Start();
+  EXPECT_EQ(db().Stations().RecordCount(), 1);
+  EXPECT_EQ(db().Reports().RecordCount(), 1);
+  EXPECT_GT(db().Stations().Find(bbc), 0);
 }
 
 TEST_F(BackupsTest, RestoreRefusesWhileAnotherProgramHoldsTheFolder) {
