@@ -177,8 +177,8 @@ ImportReadResult ReadTag(std::string_view content, size_t open, AdifField& field
   const std::string where = "the field " + field.name + " " + At(open);
   if (colon == std::string_view::npos)
     return ImportReadResult::Problem(0, where + " has no length (<" + field.name + ":LENGTH>)");
-  const std::string_view spec = inside.substr(colon + 1);
-  const std::string_view length = ImportTrim(spec.substr(0, spec.find(':')));
+  const std::string_view lengthAndType = inside.substr(colon + 1);
+  const std::string_view length = ImportTrim(lengthAndType.substr(0, lengthAndType.find(':')));
   if (!AllDigits(length))
     return ImportReadResult::Problem(
         0, "the length of " + where + " is not a number: \"" + std::string(length) + "\"");

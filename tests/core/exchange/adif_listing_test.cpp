@@ -56,16 +56,16 @@ def fields(start, end_tag):
                 sys.exit('fields after the last ' + end_tag)
             return None, pos
         gt = text.index('>', lt)
-        spec = text[lt + 1:gt].split(':')
+        tag = text[lt + 1:gt].split(':')
         pos = gt + 1
-        if spec[0].upper() == end_tag:
+        if tag[0].upper() == end_tag:
             return out, pos
-        n = int(spec[1])
+        n = int(tag[1])
         value = text[pos:pos + n]
         pos += n
         if n == 0 or text[pos] not in ' \r':
-            sys.exit('%s: declared length %d is not its byte count' % (spec[0], n))
-        out.append(spec[0].upper() + '=' + value)
+            sys.exit('%s: declared length %d is not its byte count' % (tag[0], n))
+        out.append(tag[0].upper() + '=' + value)
 header, pos = fields(text.index('\n'), 'EOH')
 print('\x1f'.join(header))
 while True:
