@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 
 #include "foundation/text_utils.h"
 #include "session/context.h"
 #include "session/lifecycle.h"
+#include "storage/record_file.h"
 #include "storage/store_check.h"
 #include "storage/store_kinds.h"
 
@@ -93,19 +92,11 @@ void RemoveOldest(const fs::path& backupsFolder, int keep, std::string_view spar
   }
 }
 
-// The number of records in use, from a record file's header (int16 at byte 11).
-std::optional<int32_t> RecordsInFile(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  unsigned char header[17];
-  if (!in.read(reinterpret_cast<char*>(header), sizeof header)) return std::nullopt;
-  return static_cast<int16_t>(header[11] | (header[12] << 8));
-}
-
 template <class... Rec>
 std::vector<std::pair<std::string, int32_t>> RecordCounts(const fs::path& folder) {
   std::vector<std::pair<std::string, int32_t>> counts;
   auto add = [&](std::string_view file, std::string_view word) {
-    if (const auto n = RecordsInFile(folder / file)) counts.emplace_back(std::string(word), *n);
+    if (const auto n = RecordCountInHeader(folder / file)) counts.emplace_back(std::string(word), *n);
   };
   (add(StoreKind<Rec>::kFile, StoreKind<Rec>::kName), ...);
   return counts;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <fstream>
 #include <memory>
 #include <utility>
 
@@ -78,6 +79,13 @@ int64_t SlotOffset(int32_t n) {
 }
 
 }  // namespace
+
+std::optional<int32_t> RecordCountInHeader(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::string header(kRecordHeaderSize, '\0');
+  if (!in.read(header.data(), static_cast<std::streamsize>(header.size()))) return std::nullopt;
+  return GetInt16(header, 11);
+}
 
 template <class Rec>
 int RecordFile<Rec>::Create(const std::filesystem::path& file, ActivityLog& log, size_t capacity) {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,11 @@ inline constexpr std::string_view kRecordFileVersion = "1.00";
 // The header numbers are signed 16-bit: no store holds more slots or identifiers than this.
 inline constexpr int32_t kMaxSlots = 32767;
 inline constexpr int32_t kMaxIdentifier = 32767;
+
+// The records in use that a record file's header counts, read without opening the file as a
+// store (a backup's files are listed this way); nullopt when the file is missing or shorter than
+// a header.
+std::optional<int32_t> RecordCountInHeader(const std::filesystem::path& file);
 
 // Results of RecordFile::Open besides the record count.
 inline constexpr int kOpenOtherVersion = -2;  // another version, or a damaged header: read-only
