@@ -82,7 +82,8 @@ first=$(ls "$work/second/Backups" | tail -1)
 cp "$work/second/Data/Networks.DB" "$work/networks-before.DB"
 out=$("$exe" -C "$work/second" import networks "$work/AB-Networks.xml" 2>&1); expect backup-import 0 $? "$out" "Imported 1 record"
 out=$("$exe" -C "$work/second" restore 2099-01-01_000000 2>&1); expect restore-unknown 2 $? "$out" "There is no backup 2099-01-01_000000"
-out=$(flock "$work/second/Data/dialkeeper.lock" "$exe" -C "$work/second" restore "$first" 2>&1); expect restore-held 1 $? "$out" "Another Dialkeeper"
+# The running program holds the data folder itself: no file removed from it lets a second one in.
+out=$(flock "$work/second/Data" sh -c 'rm -f "$1/Data/dialkeeper.lock"; "$2" -C "$1" restore "$3"' _ "$work/second" "$exe" "$first" 2>&1); expect restore-held 1 $? "$out" "Another Dialkeeper"
 out=$("$exe" -C "$work/second" restore "$first" 2>&1); expect restore 0 $? "$out" "Restored the backup $first"
 cmp -s "$work/networks-before.DB" "$work/second/Data/Networks.DB" || { echo "FAIL restore did not bring the networks back"; failures=$((failures + 1)); }
 
@@ -107,6 +108,20 @@ out=$("$exe" -C "$work/charts" stats log-by-hour --png "$work/charts/none/h.png"
 out=$("$exe" -C "$work/charts" stats log-by-hour --png h.png --size 10x10 2>&1); expect stats-png-bad-size 2 $? "$out" "--size takes WIDTHxHEIGHT"
 out=$("$exe" -C "$work/charts" stats sunspots --png h.png 2>&1); expect stats-png-unknown 2 $? "$out" "unknown report sunspots"
 [ ! -e "$work/charts/h.png" ] || { echo "FAIL a refused stats --png wrote a file"; failures=$((failures + 1)); }
+
+# -o and --png never replace a live store, however spelt, nor write into a FIFO: bad usage, and
+# the store is as it was.
+cp "$work/charts/Data/NewLogEntry.DB" "$work/charts/log-before.DB"
+mkfifo "$work/charts/pipe"
+out=$("$exe" -C "$work/charts" stats log-by-hour -o Data/NewLogEntry.DB 2>&1); expect stats-o-store 2 $? "$out" "inside the data folder"
+out=$("$exe" -C "$work/charts" stats log-by-hour --png ./Data/../Data/NewLogEntry.DB 2>&1); expect stats-png-store 2 $? "$out" "inside the data folder"
+out=$("$exe" -C "$work/charts" export log-entries text -o "$work/charts/Data/NewLogEntry.DB" 2>&1); expect export-o-store 2 $? "$out" "inside the data folder"
+out=$("$exe" -C "$work/charts" export log-entries text -o pipe 2>&1); expect export-o-fifo 2 $? "$out" "pipe is a FIFO, not a regular file"
+out=$("$exe" -C "$work/charts" stats log-by-hour -o /dev/null 2>&1); expect stats-o-device 2 $? "$out" "/dev/null is a device"
+cmp -s "$work/charts/log-before.DB" "$work/charts/Data/NewLogEntry.DB" || { echo "FAIL a refused -o changed NewLogEntry.DB"; failures=$((failures + 1)); }
+# A FIFO named Debug.log is told and not waited on; the command still does its work.
+rm -f "$work/charts/Debug.log" && mkfifo "$work/charts/Debug.log"
+out=$("$exe" -C "$work/charts" check 2>&1); expect fifo-debug-log 0 $? "$out" "Debug.log is not a regular file; the activity log is off for this run."
 
 echo "$passes passed, $failures failed"
 [ "$failures" -eq 0 ]

@@ -19,18 +19,41 @@ namespace {
 constexpr std::string_view kLockFile = "dialkeeper.lock";
 // A backup being written; renamed to its own name once whole, and removed when it fails.
 constexpr std::string_view kPartialPrefix = ".partial-";
+// A backup being removed; renamed so before its files go.
+constexpr std::string_view kRemovingPrefix = ".removing-";
 
-// "2026-12-18_031500": a backup's name is the local time it was made.
-bool IsBackupName(std::string_view name) {
-  constexpr std::string_view kShape = "dddd-dd-dd_dddddd";
-  if (name.size() < kShape.size()) return false;
-  for (size_t i = 0; i < kShape.size(); ++i) {
+// "2026-12-18_031500": a backup's name is the local time it was made; a second backup in the
+// same second (or made while the clock stands behind the newest) counts on: "...-002".
+constexpr std::string_view kStampShape = "dddd-dd-dd_dddddd";
+
+// The name's place in time: its stamp and its counter (1 for a name without one).
+struct BackupKey {
+  std::string stamp;
+  int counter = 1;
+  auto operator<=>(const BackupKey&) const = default;
+};
+
+std::optional<BackupKey> ParseBackupName(std::string_view name) {
+  if (name.size() < kStampShape.size()) return std::nullopt;
+  for (size_t i = 0; i < kStampShape.size(); ++i) {
     const bool digit = name[i] >= '0' && name[i] <= '9';
-    if (kShape[i] == 'd' ? !digit : name[i] != kShape[i]) return false;
+    if (kStampShape[i] == 'd' ? !digit : name[i] != kStampShape[i]) return std::nullopt;
   }
-  // Two backups in one second: the second gets "-2", "-3" ...
-  const std::string_view rest = name.substr(kShape.size());
-  return rest.empty() || (rest.size() > 1 && rest[0] == '-' && DigitsValue(rest.substr(1)));
+  BackupKey key{std::string(name.substr(0, kStampShape.size()))};
+  const std::string_view rest = name.substr(kStampShape.size());
+  if (rest.empty()) return key;
+  if (rest.size() < 2 || rest[0] != '-') return std::nullopt;
+  const std::optional<int> counter = DigitsValue(rest.substr(1));
+  if (!counter || *counter < 1) return std::nullopt;
+  key.counter = *counter;
+  return key;
+}
+
+std::string NameOf(const BackupKey& key) {
+  if (key.counter == 1) return key.stamp;
+  char counter[16];
+  std::snprintf(counter, sizeof counter, "-%03d", key.counter);
+  return key.stamp + counter;
 }
 
 std::string StampName(const LocalDateTime& t) {
@@ -40,16 +63,45 @@ std::string StampName(const LocalDateTime& t) {
   return text;
 }
 
+// The backups of the folder, oldest first. Hidden folders (a backup being made or removed) are
+// never listed, so nothing half made or half removed is ever offered.
 std::vector<std::string> BackupNames(const fs::path& backupsFolder) {
-  std::vector<std::string> names;
+  std::vector<std::pair<BackupKey, std::string>> keyed;
   std::error_code ec;
-  for (fs::directory_iterator it(backupsFolder, ec), end; !ec && it != end; it.increment(ec))
-    if (it->is_directory(ec) && IsBackupName(it->path().filename().string()))
-      names.push_back(it->path().filename().string());
-  // The names are times, so their order is the order the backups were made in; a "-2" after a
-  // name sorts after it and before the next second's.
-  std::sort(names.begin(), names.end());
+  for (fs::directory_iterator it(backupsFolder, ec), end; !ec && it != end; it.increment(ec)) {
+    std::error_code typeError;
+    const std::string name = it->path().filename().string();
+    if (!fs::is_directory(it->symlink_status(typeError))) continue;
+    if (auto key = ParseBackupName(name)) keyed.emplace_back(std::move(*key), name);
+  }
+  // By time, not as text: "...-010" after "...-009", and a name without counter first.
+  std::sort(keyed.begin(), keyed.end());
+  std::vector<std::string> names;
+  for (auto& [key, name] : keyed) names.push_back(std::move(name));
   return names;
+}
+
+// The name for a backup made now: the clock's stamp, unless a backup as new or newer exists (a
+// second backup in one second, or a clock set back), when the counter goes on past the newest.
+// A name is never given twice, even after the backup that had it was removed, because the newest
+// backup is never removed.
+std::string NewBackupName(const fs::path& folder, const std::string& stamp) {
+  BackupKey key{stamp};
+  const std::vector<std::string> names = BackupNames(folder);
+  if (!names.empty()) {
+    const BackupKey newest = *ParseBackupName(names.back());
+    if (key <= newest) key = {newest.stamp, newest.counter + 1};
+  }
+  std::error_code ec;
+  while (fs::exists(fs::symlink_status(folder / NameOf(key), ec))) ++key.counter;
+  return NameOf(key);
+}
+
+// Whether path names a regular file itself (not through a link): only those are copied or read,
+// so that a FIFO or a device can never hold up a backup or the list of backups.
+bool IsPlainFile(const fs::path& path) {
+  std::error_code ec;
+  return fs::is_regular_file(fs::symlink_status(path, ec));
 }
 
 // The files of the folder that a backup holds, in name order.
@@ -57,7 +109,8 @@ std::vector<fs::path> BackedUpFiles(const fs::path& folder, std::error_code& ec)
   std::vector<fs::path> files;
   for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
     std::error_code typeError;
-    if (it->is_regular_file(typeError) && IsBackedUpFile(it->path().filename().string()))
+    if (fs::is_regular_file(it->symlink_status(typeError)) &&
+        IsBackedUpFile(it->path().filename().string()))
       files.push_back(it->path());
   }
   std::sort(files.begin(), files.end());
@@ -78,17 +131,30 @@ bool CopyFolder(const fs::path& from, const fs::path& to, BackupFileCopier copy,
   return true;
 }
 
+// A backup is taken out of the list by one rename before its files go, so that no list and no
+// restore ever sees it half removed; what a failure leaves under the hidden name is removed with
+// the other leftovers.
 void RemoveOldest(const fs::path& backupsFolder, int keep, std::string_view spare,
                   ActivityLog& log) {
   std::vector<std::string> names = BackupNames(backupsFolder);
+  // The newest is never removed, whatever is spared.
+  if (!names.empty()) names.pop_back();
   std::erase(names, spare);
-  for (size_t i = 0; i + static_cast<size_t>(keep) < names.size(); ++i) {
+  const size_t keepOlder = static_cast<size_t>(keep) - 1;
+  for (size_t i = 0; i + keepOlder < names.size(); ++i) {
     std::error_code ec;
-    fs::remove_all(backupsFolder / names[i], ec);
-    if (ec)
+    const fs::path hidden = backupsFolder / (std::string(kRemovingPrefix) + names[i]);
+    fs::rename(backupsFolder / names[i], hidden, ec);
+    if (ec) {
       log.Warning("Backups: cannot remove the old backup " + names[i] + ": " + ec.message());
-    else
-      log.Info("Backups: removed the old backup " + names[i] + ".");
+      continue;
+    }
+    log.Info("Backups: removed the old backup " + names[i] + ".");
+    fs::remove_all(hidden, ec);
+    if (ec)
+      log.Warning("Backups: the files of the old backup " + names[i] + " are left under " +
+                  hidden.string() + " (" + ec.message() +
+                  "); the next backup or start removes them.");
   }
 }
 
@@ -96,49 +162,17 @@ template <class... Rec>
 std::vector<std::pair<std::string, int32_t>> RecordCounts(const fs::path& folder) {
   std::vector<std::pair<std::string, int32_t>> counts;
   auto add = [&](std::string_view file, std::string_view word) {
-    if (const auto n = RecordCountInHeader(folder / file)) counts.emplace_back(std::string(word), *n);
+    if (!IsPlainFile(folder / file)) return;
+    if (const auto n = RecordCountInHeader(folder / file))
+      counts.emplace_back(std::string(word), *n);
   };
   (add(StoreKind<Rec>::kFile, StoreKind<Rec>::kName), ...);
   return counts;
 }
 
-// Makes the data folder's files those of the backup: files the backup lacks go, and each of the
-// backup's files is written under a temporary name and renamed over the old one, so that no
-// file is ever left half written.
-bool ReplaceFiles(const fs::path& dataDir, const fs::path& backup, std::string* error) {
-  std::error_code ec;
-  const std::vector<fs::path> wanted = BackedUpFiles(backup, ec);
-  if (ec) {
-    *error = "cannot read the backup " + backup.string() + ": " + ec.message();
-    return false;
-  }
-  for (const fs::path& file : wanted) {
-    const fs::path target = dataDir / file.filename();
-    const fs::path temporary = dataDir / (file.filename().string() + ".restoring");
-    if (!CopyBackupFile(file, temporary, error)) {
-      fs::remove(temporary, ec);
-      return false;
-    }
-    fs::rename(temporary, target, ec);
-    if (ec) {
-      *error = "cannot replace " + target.string() + ": " + ec.message();
-      return false;
-    }
-  }
-  const std::vector<fs::path> present = BackedUpFiles(dataDir, ec);
-  for (const fs::path& file : present) {
-    const bool inBackup = std::any_of(wanted.begin(), wanted.end(), [&](const fs::path& w) {
-      return w.filename() == file.filename();
-    });
-    if (!inBackup && !fs::remove(file, ec)) {
-      *error = "cannot remove " + file.string() + ": " + ec.message();
-      return false;
-    }
-  }
-  return true;
-}
-
 }  // namespace
+
+bool IsBackupName(std::string_view name) { return ParseBackupName(name).has_value(); }
 
 int KeepBackups(const SystemProperties& properties) {
   for (const PropertyEntry& entry : properties.Entries()) {
@@ -151,6 +185,38 @@ int KeepBackups(const SystemProperties& properties) {
 }
 
 fs::path BackupsFolder(const Context& ctx) { return ctx.WorkingDir() / kBackupsFolderName; }
+
+std::string BackupsFolderRefusal(const fs::path& folder) {
+  std::error_code ec;
+  const fs::file_status status = fs::symlink_status(folder, ec);
+  if (fs::is_symlink(status))
+    return folder.string() + " is a symbolic link; Dialkeeper keeps backups only in a folder of " +
+           "its own there, so remove the link";
+  if (fs::exists(status) && !fs::is_directory(status)) return folder.string() + " is not a folder";
+  return {};
+}
+
+void RemoveBackupLeftovers(Context& ctx) {
+  std::error_code ec;
+  const fs::path folder = BackupsFolder(ctx);
+  if (BackupsFolderRefusal(folder).empty()) {
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+      const std::string name = it->path().filename().string();
+      if (!name.starts_with(kPartialPrefix) && !name.starts_with(kRemovingPrefix)) continue;
+      std::error_code removeError;
+      fs::remove_all(it->path(), removeError);
+      if (removeError)
+        ctx.Log().Warning("Backups: cannot remove the leftover " + it->path().string() + ": " +
+                          removeError.message());
+    }
+  }
+  // What a restore of an earlier version was writing when it stopped.
+  for (fs::directory_iterator it(ctx.DataDir(), ec), end; !ec && it != end; it.increment(ec)) {
+    if (it->path().extension() != ".restoring") continue;
+    std::error_code removeError;
+    fs::remove(it->path(), removeError);
+  }
+}
 
 bool IsBackedUpFile(std::string_view fileName) {
   if (fileName == kLockFile || IsStagingFile(fileName)) return false;
@@ -193,12 +259,13 @@ BackupOutcome MakeBackup(Context& ctx, std::string_view reason, std::string_view
   // copy holds too, so a restore rebuilds them at its first start.
   std::string why;
 
+  if (const std::string refusal = BackupsFolderRefusal(folder); !refusal.empty())
+    return failed(refusal);
   std::error_code ec;
   fs::create_directories(folder, ec);
   if (ec) return failed("cannot create " + folder.string() + ": " + ec.message());
-  const std::string stamp = StampName(ctx.GetClock().Now());
-  std::string name = stamp;
-  for (int n = 2; fs::exists(folder / name, ec); ++n) name = stamp + "-" + std::to_string(n);
+  RemoveBackupLeftovers(ctx);
+  const std::string name = NewBackupName(folder, StampName(ctx.GetClock().Now()));
   const fs::path partial = folder / (std::string(kPartialPrefix) + name);
   fs::remove_all(partial, ec);
   fs::create_directory(partial, ec);
@@ -223,6 +290,7 @@ BackupOutcome MakeBackup(Context& ctx, std::string_view reason, std::string_view
 
 std::vector<BackupEntry> ListBackups(const fs::path& backupsFolder) {
   std::vector<BackupEntry> entries;
+  if (!BackupsFolderRefusal(backupsFolder).empty()) return entries;
   for (const std::string& name : BackupNames(backupsFolder)) {
     BackupEntry entry;
     entry.name = name;
@@ -244,8 +312,9 @@ std::string RecordsText(const BackupEntry& entry) {
   std::string text;
   for (const auto& [word, n] : entry.records) {
     std::string counted = std::to_string(n) + " " + word;
-    if (n != 1) counted = counted.ends_with("y") ? counted.substr(0, counted.size() - 1) + "ies"
-                                                 : counted + "s";
+    if (n != 1)
+      counted =
+          counted.ends_with("y") ? counted.substr(0, counted.size() - 1) + "ies" : counted + "s";
     text += (text.empty() ? "" : ", ") + counted;
   }
   return text;
@@ -259,74 +328,6 @@ std::string SizeText(uintmax_t bytes) {
   else
     std::snprintf(text, sizeof text, "%.1f MB", static_cast<double>(bytes) / (1024.0 * 1024.0));
   return text;
-}
-
-RestoreOutcome RestoreBackup(Context& ctx, const std::string& name) {
-  RestoreOutcome outcome;
-  const fs::path backup = BackupsFolder(ctx) / name;
-  std::error_code ec;
-  // Only a backup's own name: never a path that leads elsewhere.
-  if (!IsBackupName(name) || !fs::is_directory(backup, ec)) {
-    outcome.status = 2;
-    outcome.message = "There is no backup " + name + " in " + BackupsFolder(ctx).string() +
-                      " (dialkeeper backups lists them).";
-    return outcome;
-  }
-  const StartupReport started = Startup(ctx);
-  if (!started.ok) {
-    outcome.message = started.problems.empty() ? "The data folder cannot be opened."
-                                               : started.problems.front();
-    return outcome;
-  }
-  ctx.Log().Info("Restore: putting back the backup " + name + ".");
-  const BackupOutcome saved = MakeBackup(ctx, "before restore", name);
-  if (!saved.ok) {
-    ShutDown(ctx);
-    outcome.message = "Nothing was restored: the current data folder could not be saved first. " +
-                      saved.message;
-    return outcome;
-  }
-  outcome.savedAs = saved.name;
-  ctx.Stores().CloseAll();
-  std::string why;
-  const bool replaced = ReplaceFiles(ctx.DataDir(), backup, &why);
-  if (!replaced) ctx.Log().Warning("Restore: " + why);
-  ShutDown(ctx);
-  if (!replaced) {
-    outcome.message = "The backup " + name + " was not restored completely (" + why +
-                      "). The data folder as it was is in the backup " + saved.name +
-                      " (dialkeeper restore " + saved.name + ").";
-    return outcome;
-  }
-
-  // The restored folder is checked as a fresh start finds it.
-  Context check(ctx.WorkingDir());
-  const StartupReport checkStart = Startup(check);
-  if (!checkStart.ok) {
-    outcome.message = "The backup " + name + " was put back but could not be checked: " +
-                      (checkStart.problems.empty() ? std::string() : checkStart.problems.front());
-    return outcome;
-  }
-  check.Log().Info("Restore: the data folder is the backup " + name +
-                   "; the folder before it is in the backup " + saved.name + ".");
-  const StoreCheckReport report = CheckStores(check.Stores());
-  outcome.checkLines = report.summary;
-  for (const auto& line : checkStart.repairs) outcome.checkLines.push_back("repaired: " + line);
-  for (const auto& line : checkStart.problems) outcome.checkLines.push_back("problem: " + line);
-  for (const auto& line : report.problems) outcome.checkLines.push_back("problem: " + line);
-  std::string flushError;
-  const bool flushed = ShutDown(check, &flushError);
-  if (!flushed) outcome.checkLines.push_back("problem: " + flushError);
-  const bool sound = report.problems.empty() && checkStart.problems.empty() && flushed;
-  if (!sound) {
-    outcome.message = "The backup " + name + " was put back, but the check found problems (above)." +
-                      " The data folder as it was is in the backup " + saved.name + ".";
-    return outcome;
-  }
-  outcome.status = 0;
-  outcome.message = "Restored the backup " + name + "; the data folder is sound. The folder as it" +
-                    " was before is in the backup " + saved.name + ".";
-  return outcome;
 }
 
 }  // namespace dk

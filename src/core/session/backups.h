@@ -29,6 +29,15 @@ int KeepBackups(const SystemProperties& properties);
 
 // The folder that holds the backups of ctx's data folder: "Backups" in the working directory.
 std::filesystem::path BackupsFolder(const Context& ctx);
+// Why backups cannot be made or read in folder (a symbolic link, which would carry the copies and
+// the removal of old ones elsewhere, or a file); empty when they can.
+std::string BackupsFolderRefusal(const std::filesystem::path& folder);
+// Whether name has the form of a backup's name: "2026-12-18_031500", or with a counter after it
+// ("2026-12-18_031500-002") for a later backup in the same second.
+bool IsBackupName(std::string_view name);
+// Removes what a backup or a removal that stopped half way left in the backups folder, and the
+// files an earlier restore was writing into the data folder. Requires the data folder held.
+void RemoveBackupLeftovers(Context& ctx);
 
 // Whether a file of the data folder belongs in a backup. The lock file and what an unfinished
 // import stages are left out: the one belongs to the running program, the other is removed at
@@ -57,9 +66,10 @@ struct BackupOutcome {
 
 // Copies the data folder as it stands on disk into a new backup and removes the oldest past
 // `keepBackups`. The copy is made under a temporary name and renamed when whole, so
-// a failed backup leaves nothing behind and never displaces an older one. reason names the
-// occasion in the activity log ("shut-down", "import"); the backup named spare is never removed
-// (the one a restore is about to put back).
+// a failed backup leaves nothing behind and never displaces an older one. Names follow the time
+// they were made in and are never given twice; the newest backup is never removed. reason names
+// the occasion in the activity log ("shut-down", "import"); the backup named spare is never
+// removed (the one a restore is about to put back).
 BackupOutcome MakeBackup(Context& ctx, std::string_view reason, std::string_view spare = {});
 
 // One backup as `backups` lists it.
@@ -89,9 +99,26 @@ struct RestoreOutcome {
   std::string message;
 };
 // Puts the backup `name` back in place of ctx's data folder. ctx must not have been started:
-// the restore starts it to hold the folder against a second program, saves the current folder
-// as a backup, replaces the folder's files with the backup's, shuts down and checks the result
-// on a fresh start.
+// the restore starts it to hold the folder against a second program and saves the current folder
+// as a backup. The backup is copied whole into a folder beside the data folder and checked there
+// as a fresh start would; only a complete, sound copy replaces the data folder, by two renames
+// under the marker "dialkeeper.restore" in the working directory, so that the folder is always
+// wholly the old one or wholly the backup. A backup that is not complete and sound is refused
+// with its problems in checkLines and nothing changes.
 RestoreOutcome RestoreBackup(Context& ctx, const std::string& name);
+
+// What start-up did about a restore that an earlier run left unfinished.
+struct RestoreRecovery {
+  // False when the working directory cannot be used now (another program is restoring into it,
+  // or the restore could not be finished); problem says why.
+  bool ok = true;
+  std::string problem;
+  // What was finished or taken back; empty when there was nothing to do.
+  std::string repair;
+};
+// Finishes a restore that stopped after its copy was checked, or takes back one that stopped
+// before, and removes what either left beside the data folder. Runs before the data folder is
+// opened.
+RestoreRecovery FinishInterruptedRestore(const std::filesystem::path& workingDir);
 
 }  // namespace dk

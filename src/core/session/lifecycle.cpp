@@ -14,7 +14,6 @@ namespace dk {
 namespace {
 
 constexpr uint64_t kStartupArchiveThreshold = 1000000;
-constexpr std::string_view kLockFile = "dialkeeper.lock";
 
 // Files an interrupted import may have left behind, removed at every start.
 constexpr std::array<std::string_view, 30> kStagingFiles = {
@@ -47,13 +46,14 @@ bool EnsureDataFolder(Context& ctx, StartupReport& report) {
   return false;
 }
 
-// A second program on the same data folder would overwrite the first one's records and log.
+// A second program on the same data folder would overwrite the first one's records and log. The
+// lock is on the folder itself, so that no file can be removed or replaced to get past it.
 bool LockDataFolder(Context& ctx, StartupReport& report) {
-  const auto path = ctx.DataFile(kLockFile);
-  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  const auto path = ctx.DataDir();
+  const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) {
     report.ok = false;
-    report.problems.push_back("Cannot open the lock file " + path.string() + ".");
+    report.problems.push_back("Cannot open the data folder " + path.string() + " to hold it.");
     return false;
   }
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
@@ -65,6 +65,32 @@ bool LockDataFolder(Context& ctx, StartupReport& report) {
   }
   ctx.DataFolderLock() = fd;
   return true;
+}
+
+// The essential files a folder that is in use lacks. A brand-new folder (none of them) lacks
+// nothing: its files are made quietly.
+std::vector<std::string_view> MissingDataFiles(Context& ctx) {
+  std::vector<std::string_view> missing;
+  for (std::string_view file : EssentialDataFiles()) {
+    std::error_code ec;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(ctx.DataFile(file), ec)))
+      missing.push_back(file);
+  }
+  if (missing.size() == EssentialDataFiles().size()) missing.clear();
+  return missing;
+}
+
+void ReportMissingFiles(Context& ctx, const std::vector<std::string_view>& missing,
+                        StartupReport& report) {
+  for (std::string_view file : missing) {
+    const std::string problem =
+        "The file " + ctx.DataFile(file).string() + " was missing; " +
+        (file == kOperatorFileName ? "the operator settings start empty"
+                                   : "an empty one was made, so its records are gone") +
+        ". If a backup holds them, put it back (dialkeeper backups lists them).";
+    ctx.Log().Warning(problem);
+    report.problems.push_back(problem);
+  }
 }
 
 void LoadOperator(Context& ctx) {
@@ -109,17 +135,43 @@ bool IsStagingFile(std::string_view fileName) {
   return std::find(kStagingFiles.begin(), kStagingFiles.end(), fileName) != kStagingFiles.end();
 }
 
+const std::array<std::string_view, 9>& EssentialDataFiles() {
+  static constexpr std::array<std::string_view, 9> kFiles = {StoreKind<StationRec>::kFile,
+                                                             StoreKind<LocationRec>::kFile,
+                                                             StoreKind<NetworkRec>::kFile,
+                                                             StoreKind<EquipSetRec>::kFile,
+                                                             StoreKind<EquipmentRec>::kFile,
+                                                             StoreKind<ReceptionReportRec>::kFile,
+                                                             StoreKind<LogEntryRec>::kFile,
+                                                             StoreKind<RadioBandRec>::kFile,
+                                                             kOperatorFileName};
+  return kFiles;
+}
+
 StartupReport Startup(Context& ctx) {
   StartupReport report;
+  const RestoreRecovery restore = FinishInterruptedRestore(ctx.WorkingDir());
+  if (!restore.ok) {
+    report.ok = false;
+    report.problems.push_back(restore.problem);
+    return report;
+  }
   if (!EnsureDataFolder(ctx, report) || !LockDataFolder(ctx, report)) return report;
   OpenLogs(ctx);
+  if (!restore.repair.empty()) {
+    ctx.Log().Warning(restore.repair);
+    report.repairs.push_back(restore.repair);
+  }
+  RemoveBackupLeftovers(ctx);
+  const std::vector<std::string_view> missing = MissingDataFiles(ctx);
   LoadOperator(ctx);
   LoadQuotas(ctx);
   RemoveStagingFiles(ctx);
   RenameOldLocationIndex(ctx);
   auto opened = ctx.Stores().OpenAll(ctx.Quotas().refreshDatesAtStartup);
+  ReportMissingFiles(ctx, missing, report);
   for (auto& problem : opened.problems) report.problems.push_back(std::move(problem));
-  report.repairs = std::move(opened.repairs);
+  for (auto& repair : opened.repairs) report.repairs.push_back(std::move(repair));
   ctx.Colours().Clear();
   ctx.Colours().Load(ctx.DataDir(), ctx.Log());
   ctx.StartFingerprint() = FolderFingerprint(ctx.DataDir());

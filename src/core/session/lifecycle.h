@@ -3,6 +3,7 @@
 // operator settings, deriving the quotas and loading the country colours, and closing it all in
 // the reverse order at the end.
 
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +25,9 @@ struct StartupReport {
 
 // Runs the start-up sequence on ctx. Requires a freshly constructed Context.
 StartupReport Startup(Context& ctx);
+// The files every data folder in use holds: the eight record files and Operator.txt. A folder
+// that has some of them and lacks others has lost data; a folder with none of them is new.
+const std::array<std::string_view, 9>& EssentialDataFiles();
 // Whether a file of the data folder is one that an unfinished import stages (removed at start).
 bool IsStagingFile(std::string_view fileName);
 

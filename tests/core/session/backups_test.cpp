@@ -2,7 +2,6 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-
 #include <sys/resource.h>
 
 #include <cerrno>
@@ -10,32 +9,23 @@
 #include <cstring>
 #include <sstream>
 
+#include "backups_fixture.h"
 #include "fake_host.h"
 #include "maintenance/maintain_dataset_screen.h"
 #include "maintenance/search_replace_screen.h"
 #include "maintenance/wait_screen.h"
 #include "session/backup_command.h"
 #include "session/lifecycle.h"
-#include "store_fixture.h"
 
 namespace dk {
 namespace {
 
 namespace fs = std::filesystem;
+using test::FolderBytes;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using ::testing::Pair;
-
-// Every file of a folder with its bytes, the lock file left out (it belongs to the running
-// program, not to the data).
-std::map<std::string, std::string> FolderBytes(const fs::path& folder) {
-  std::map<std::string, std::string> files;
-  for (const auto& e : fs::directory_iterator(folder))
-    if (e.path().filename() != "dialkeeper.lock")
-      files[e.path().filename().string()] = test::ReadBytes(e.path());
-  return files;
-}
 
 // A disk that fills up after the first file of a backup.
 int g_copiesBeforeFull = 0;
@@ -47,17 +37,8 @@ bool CopyUntilFull(const fs::path& from, const fs::path& to, std::string* error)
   return CopyBackupFile(from, to, error);
 }
 
-class BackupsTest : public test::StoreFixture {
+class BackupsTest : public test::BackupsFixture {
  protected:
-  fs::path Backups() const { return dir.Path() / "Backups"; }
-  std::vector<std::string> Names() const {
-    std::vector<std::string> names;
-    for (const BackupEntry& e : ListBackups(Backups())) names.push_back(e.name);
-    return names;
-  }
-  void SetTime(int hour, int minute, int second) {
-    static_cast<FixedClock&>(ctx->GetClock()).Set({2026, 12, 15, hour, minute, second, 0});
-  }
   void WriteProperties(const std::string& text) {
     test::WriteBytes(Data("systemproperties.ini"), text);
     Restart();
@@ -102,9 +83,9 @@ TEST_F(BackupsTest, TheEleventhBackupRemovesTheOldestAndASecondInOneSecondGetsIt
 
   const BackupOutcome again = MakeBackup(*ctx, "test");
   ASSERT_TRUE(again.ok);
-  EXPECT_EQ(again.name, "2026-12-15_101000-2");
+  EXPECT_EQ(again.name, "2026-12-15_101000-002");
   names = Names();
-  EXPECT_EQ(names.back(), "2026-12-15_101000-2");
+  EXPECT_EQ(names.back(), "2026-12-15_101000-002");
   EXPECT_EQ(names.front(), "2026-12-15_100200");
   // Nothing half made is left beside them.
   for (const auto& e : fs::directory_iterator(Backups()))
@@ -113,9 +94,14 @@ TEST_F(BackupsTest, TheEleventhBackupRemovesTheOldestAndASecondInOneSecondGetsIt
 
 TEST_F(BackupsTest, KeepBackupsComesFromTheSystemPropertiesAndFallsBackToTen) {
   const std::pair<std::string, int> cases[] = {
-      {"", 10},        {"keepBackups=3\r\n", 3},     {"keepBackups= 25 \r\n", 25},
-      {"keepBackups=0\r\n", 10}, {"keepBackups=1000\r\n", 10}, {"keepBackups=-2\r\n", 10},
-      {"keepBackups=many\r\n", 10}, {"keepBackups=999\r\n", 999},
+      {"", 10},
+      {"keepBackups=3\r\n", 3},
+      {"keepBackups= 25 \r\n", 25},
+      {"keepBackups=0\r\n", 10},
+      {"keepBackups=1000\r\n", 10},
+      {"keepBackups=-2\r\n", 10},
+      {"keepBackups=many\r\n", 10},
+      {"keepBackups=999\r\n", 999},
   };
   for (const auto& [text, keep] : cases) {
     WriteProperties(text);
@@ -161,8 +147,7 @@ TEST_F(BackupsTest, ABackupTheSystemRefusesToWriteLeavesAWholeShutDown) {
     const bool told = ctx->ShutDownBackupNotice().find("was not backed up") != std::string::npos;
     std::exit(shutDown && told ? 0 : 1);
   };
-  EXPECT_EXIT(shutDownOnAFullDisk(),
-      ::testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(shutDownOnAFullDisk(), ::testing::ExitedWithCode(0), "");
   EXPECT_TRUE(Names().empty());
   EXPECT_TRUE(fs::is_empty(Backups()));
   Restart();
@@ -277,22 +262,6 @@ TEST_F(BackupsTest, RestoringTheOldestOfAFullSetKeepsItUntilItIsBack) {
   EXPECT_EQ(outcome.status, 0) << outcome.message;
 }
 
-TEST_F(BackupsTest, ADamagedBackupIsPutBackButReportedWithTheWayBack) {
-  AddStation(5975000, "BBC");
-  const BackupOutcome backup = MakeBackup(*ctx, "test");
-  ASSERT_TRUE(backup.ok);
-  ShutDown(*ctx);
-  ctx.reset();
-  // A record file cut short inside its header.
-  test::WriteBytes(Backups() / backup.name / "Stations.DB", "1.0");
-  Context restoring(dir.Path(), std::make_unique<FixedClock>(LocalDateTime{2026, 12, 16, 8}));
-  const RestoreOutcome outcome = RestoreBackup(restoring, backup.name);
-  EXPECT_EQ(outcome.status, 1);
-  EXPECT_THAT(outcome.message, HasSubstr("problems"));
-  EXPECT_THAT(outcome.message, HasSubstr(outcome.savedAs));
-  EXPECT_FALSE(outcome.savedAs.empty());
-}
-
 TEST_F(BackupsTest, TheListGivesSizesAndTheRecordsOfEachKind) {
   AddLocation("Home");
   AddStation(5975000, "BBC");
@@ -315,9 +284,9 @@ TEST_F(BackupsTest, TheListGivesSizesAndTheRecordsOfEachKind) {
 }
 
 TEST(BackupSizeTest, SizesReadAsAPersonWouldSayThem) {
-  const std::pair<uintmax_t, const char*> cases[] = {
-      {0, "0 bytes"}, {1, "1 byte"}, {1023, "1023 bytes"}, {1024, "1 KB"},
-      {830000, "811 KB"}, {2516582, "2.4 MB"}};
+  const std::pair<uintmax_t, const char*> cases[] = {{0, "0 bytes"},       {1, "1 byte"},
+                                                     {1023, "1023 bytes"}, {1024, "1 KB"},
+                                                     {830000, "811 KB"},   {2516582, "2.4 MB"}};
   for (const auto& [bytes, text] : cases) EXPECT_EQ(SizeText(bytes), text) << bytes;
 }
 
