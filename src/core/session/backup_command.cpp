@@ -27,6 +27,10 @@ int RunBackupsCommand(Context& ctx, const std::vector<std::string>& args, std::o
     err << "dialkeeper: backups takes no arguments\n";
     return kBadUsage;
   }
+  if (const std::string refusal = BackupsFolderRefusal(BackupsFolder(ctx)); !refusal.empty()) {
+    err << "dialkeeper: " << refusal << ".\n";
+    return kFailed;
+  }
   const std::vector<BackupEntry> entries = ListBackups(BackupsFolder(ctx));
   if (entries.empty()) {
     out << "No backups in " << BackupsFolder(ctx).string() << ".\n";

@@ -252,6 +252,9 @@ TEST_F(RestoreTest, ABackupsFolderThatIsALinkIsRefused) {
   EXPECT_FALSE(backup.ok);
   EXPECT_THAT(backup.message, HasSubstr("symbolic link"));
   EXPECT_THAT(ListBackups(Backups()), IsEmpty());
+  std::ostringstream out, err;
+  EXPECT_EQ(RunBackupsCommand(*ctx, {}, out, err), 1);
+  EXPECT_THAT(err.str(), HasSubstr("symbolic link"));
   // Nothing was made or pruned where the link points.
   EXPECT_EQ(std::distance(fs::directory_iterator(elsewhere), fs::directory_iterator()), 1);
   ShutDown(*ctx);
