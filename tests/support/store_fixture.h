@@ -32,6 +32,13 @@ class StoreFixture : public ::testing::Test {
     ctx.reset();
     Start();
   }
+  // Starts again on an empty data folder, for a table of cases that each need their own.
+  void RestartEmpty() {
+    ShutDown(*ctx);
+    ctx.reset();
+    std::filesystem::remove_all(dir.Path() / "Data");
+    Start();
+  }
 
   Database& db() { return ctx->Stores(); }
   OperatorRec& op() { return ctx->Operator(); }

@@ -61,12 +61,21 @@ int EntityStore<Rec>::Refuse(int code, const std::string& what) {
   return code;
 }
 
+// A refused write leaves every slot wholly old or wholly new (RecordFile writes the old bytes
+// back); only when even that was refused is a slot half written, and the operator is told so
+// instead of "nothing was stored".
 template <class Rec>
 int EntityStore<Rec>::FailWrite(int code, RecordFile<Rec>& file, std::string_view nothing) {
   m_marker.KeepUntilNextStart();
-  m_failure = WriteFailureText(file.LastErrno(), nothing);
-  m_log.Warning("Cannot write " + file.FileName().string() + ": " + file.LastError() + "; " +
-                std::string(nothing) + ".");
+  const std::string told =
+      file.HasTornSlots()
+          ? "part of a record reached " + file.FileName().filename().string() +
+                " and its old version could not be written back yet; Dialkeeper writes it back "
+                "with the next change of this kind and when it closes"
+          : std::string(nothing);
+  m_failure = WriteFailureText(file.LastErrno(), told);
+  m_log.Warning("Cannot write " + file.FileName().string() + ": " + file.LastError() + "; " + told +
+                ".");
   return code;
 }
 
@@ -80,6 +89,7 @@ void EntityStore<Rec>::SetCount() {
 
 template <class Rec>
 int EntityStore<Rec>::OpenMain(bool rebuild) {
+  m_rebuiltIndexes.clear();
   const auto file = Path(Kind::kFile);
   std::error_code ec;
   if (!std::filesystem::exists(std::filesystem::symlink_status(file, ec))) {
@@ -108,22 +118,31 @@ int EntityStore<Rec>::OpenOrRebuild(std::string_view name, uint8_t keyKind, bool
                                     bool rebuild) {
   const auto path = Path(name);
   if (!rebuild) {
+    // What can be checked without reading every key: where the entries point, the key kind, the
+    // sort order the file claims and one entry per record in use.
     const int h = m_index.Idx_Open(path);
-    bool sound = h >= 1 && h <= LineIndex::kMaxOpen;
-    if (sound) {
-      const int32_t n = m_index.EntryCount(h);
-      for (int32_t pos = 1; pos <= n && sound; ++pos) {
-        const int32_t rn = m_index.RecNoAt(h, pos);
-        sound = rn >= 1 && rn <= m_main.file.slotsUsed;
-      }
-      sound = sound && m_index.KeyKind(h) == keyKind;
-      if (sound) return h;
-      m_log.Warning("Index " + path.string() + " points outside " + std::string(Kind::kFile) +
-                    "; it is rebuilt from the records.");
-      m_index.Idx_Close(h);
+    std::string why;
+    if (h < 1 || h > LineIndex::kMaxOpen) {
+      why = "cannot be used";
     } else {
-      m_log.Warning("Index " + path.string() + " cannot be used; it is rebuilt from the records.");
+      const int32_t n = m_index.EntryCount(h);
+      for (int32_t pos = 1; pos <= n && why.empty(); ++pos) {
+        const int32_t rn = m_index.RecNoAt(h, pos);
+        if (rn < 1 || rn > m_main.file.slotsUsed)
+          why = "points outside " + std::string(Kind::kFile);
+      }
+      if (why.empty() && m_index.KeyKind(h) != keyKind) why = "holds keys of another kind";
+      if (why.empty() && m_index.Ascending(h) != ascending)
+        why = std::string("claims the ") + (ascending ? "descending" : "ascending") +
+              " order of another index";
+      if (why.empty() && n != m_main.file.recordCount)
+        why = "holds " + std::to_string(n) + " entries for " +
+              std::to_string(m_main.file.recordCount) + " records";
+      if (why.empty()) return h;
+      m_index.Idx_Close(h);
     }
+    // Start-up reports it with its other repairs, in the log and in the check.
+    m_rebuiltIndexes.push_back(std::string(name) + " " + why);
   }
   // Built in memory even when the marker cannot be written, so that this run can read the
   // store; the failure is left in the failure sentence for start-up to report.

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <memory>
@@ -30,26 +31,6 @@ int32_t GetInt16(const std::string& buf, size_t at) {
   const auto u = static_cast<uint16_t>(static_cast<uint8_t>(buf[at]) |
                                        (static_cast<uint8_t>(buf[at + 1]) << 8));
   return static_cast<int16_t>(u);
-}
-
-// One positioned write of all the bytes; false with errno set when the disk refused any of them.
-bool WriteAt(int fd, const char* data, size_t size, int64_t offset) {
-  size_t done = 0;
-  while (done < size) {
-    const ssize_t n = ::pwrite(fd, data + done, size - done,
-                               static_cast<off_t>(offset + static_cast<int64_t>(done)));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      if (n == 0) errno = ENOSPC;
-      return false;
-    }
-    done += static_cast<size_t>(n);
-  }
-  return true;
-}
-
-bool WriteAt(int fd, const std::string& bytes, int64_t offset) {
-  return WriteAt(fd, bytes.data(), bytes.size(), offset);
 }
 
 // Reads up to size bytes at offset into into; returns how many were read (fewer at the end of
@@ -302,6 +283,8 @@ void RecordFile<Rec>::ReadHeader(const std::string& h) {
 
 template <class Rec>
 void RecordFile<Rec>::Close() {
+  if (m_fd >= 0 && !m_readOnly) MendTorn();
+  m_torn.clear();
   if (m_fd >= 0) ::close(m_fd);
   m_fd = -1;
   m_undecoded = 0;
@@ -325,6 +308,87 @@ bool RecordFile<Rec>::Failed(int err) {
 }
 
 template <class Rec>
+ssize_t RecordFile<Rec>::DiskWriteOnce(const char* data, size_t size, int64_t offset) {
+  ssize_t n = 0;
+  do {
+    n = m_diskWrite ? m_diskWrite(m_fd, data, size, static_cast<off_t>(offset))
+                    : ::pwrite(m_fd, data, size, static_cast<off_t>(offset));
+  } while (n < 0 && errno == EINTR);
+  return n;
+}
+
+// All the bytes, in as many calls as the disk needs; false with errno set when it refused any.
+template <class Rec>
+bool RecordFile<Rec>::StoreAll(const char* data, size_t size, int64_t offset) {
+  size_t done = 0;
+  while (done < size) {
+    const ssize_t n = DiskWriteOnce(data + done, size - done, offset + static_cast<int64_t>(done));
+    if (n <= 0) {
+      if (n == 0) errno = ENOSPC;
+      return false;
+    }
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+// Writes bytes (whole units: the header, or slots) at offset in one call. A write the disk
+// refuses or takes only in part may leave a unit part new and part old: such a unit gets its
+// old bytes back, so that every unit is wholly old or wholly new; a unit whose old bytes are
+// refused too is kept for MendTorn. False with the reason of the refused write.
+template <class Rec>
+bool RecordFile<Rec>::WriteRegion(const std::string& bytes, int64_t offset, size_t unit) {
+  MendTorn();
+  // What the file holds there now; shorter where the region runs past its end (an append,
+  // which the caller cuts off again when the write fails).
+  const std::string before = ReadAt(m_fd, bytes.size(), offset);
+  const ssize_t n = DiskWriteOnce(bytes.data(), bytes.size(), offset);
+  if (n == static_cast<ssize_t>(bytes.size())) {
+    ForgetTorn(offset, offset + static_cast<int64_t>(bytes.size()));
+    return true;
+  }
+  // A disk that takes part of a write is a disk that is filling up.
+  const int err = n < 0 ? errno : ENOSPC;
+  const std::string after = ReadAt(m_fd, before.size(), offset);
+  for (size_t at = 0; at < before.size(); at += unit) {
+    const std::string_view was = std::string_view(before).substr(at, unit);
+    const std::string_view now = std::string_view(after).substr(std::min(at, after.size()), unit);
+    if (now != was && now != std::string_view(bytes).substr(at, was.size()))
+      PutBack(was, now, offset + static_cast<int64_t>(at));
+  }
+  return Failed(err);
+}
+
+// Writes the bytes of a unit that differ from what it held (was) back; when the disk refuses
+// that too, the unit is kept for MendTorn. Only bytes the refused write changed are written,
+// so that a disk that took the write up to some point takes these as well.
+template <class Rec>
+void RecordFile<Rec>::PutBack(std::string_view was, std::string_view now, int64_t offset) {
+  size_t from = 0, to = was.size();
+  while (from < now.size() && now[from] == was[from]) ++from;
+  while (to > from && to <= now.size() && now[to - 1] == was[to - 1]) --to;
+  if (!StoreAll(was.data() + from, to - from, offset + static_cast<int64_t>(from)))
+    m_torn[offset] = std::string(was);
+}
+
+// Units in [from, to) of the file are whole again (written, or cut off).
+template <class Rec>
+void RecordFile<Rec>::ForgetTorn(int64_t from, int64_t to) {
+  m_torn.erase(m_torn.lower_bound(from), m_torn.lower_bound(to));
+}
+
+// Tries again to put back the old bytes of units a refused write left half new.
+template <class Rec>
+void RecordFile<Rec>::MendTorn() {
+  for (auto it = m_torn.begin(); it != m_torn.end();) {
+    if (StoreAll(it->second.data(), it->second.size(), it->first))
+      it = m_torn.erase(it);
+    else
+      ++it;
+  }
+}
+
+template <class Rec>
 int RecordFile<Rec>::WriteRecord(int32_t n, const Rec& rec) {
   Decoded();
   if (n < 1 || n > slotsUsed || m_readOnly || m_fd < 0) return 255;
@@ -332,7 +396,9 @@ int RecordFile<Rec>::WriteRecord(int32_t n, const Rec& rec) {
     m_batch.push_back(n);
     return 0;
   }
-  return WriteAt(m_fd, EncodeRecord(rec), SlotOffset<Rec>(n)) ? 0 : (Failed(errno), kWriteFailed);
+  return WriteRegion(EncodeRecord(rec), SlotOffset<Rec>(n), RecordLayout<Rec>::kSize)
+             ? 0
+             : kWriteFailed;
 }
 
 template <class Rec>
@@ -345,7 +411,7 @@ bool RecordFile<Rec>::WriteHeader() {
   PutInt16(h, 11, recordCount);
   PutInt16(h, 13, slotsUsed);
   PutInt16(h, 15, highestId);
-  return WriteAt(m_fd, h, 0) || Failed(errno);
+  return WriteRegion(h, 0, kRecordHeaderSize);
 }
 
 template <class Rec>
@@ -367,7 +433,7 @@ bool RecordFile<Rec>::EndBatch() {
     run.clear();
     run.reserve(static_cast<size_t>(slots[j - 1] - slots[i] + 1) * size);
     for (int32_t n = slots[i]; n <= slots[j - 1]; ++n) run += EncodeRecord(Entry(n));
-    if (!WriteAt(m_fd, run, SlotOffset<Rec>(slots[i]))) return Failed(errno);
+    if (!WriteRegion(run, SlotOffset<Rec>(slots[i]), size)) return false;
     i = j;
   }
   return WriteHeader();
@@ -389,6 +455,7 @@ bool RecordFile<Rec>::Empty() {
   m_undecoded = 0;
   m_table.clear();
   if (::ftruncate(m_fd, static_cast<off_t>(kRecordHeaderSize)) != 0) return Failed(errno);
+  ForgetTorn(static_cast<int64_t>(kRecordHeaderSize), INT64_MAX);
   return true;
 }
 
@@ -408,8 +475,9 @@ void RecordFile<Rec>::DropLastSlot() {
   --slotsUsed;
   m_table.pop_back();
   // A record written before its header failed would be taken in at the next start.
-  if (!m_readOnly && m_fd >= 0)
-    (void)::ftruncate(m_fd, static_cast<off_t>(SlotOffset<Rec>(slotsUsed + 1)));
+  const int64_t end = SlotOffset<Rec>(slotsUsed + 1);
+  if (!m_readOnly && m_fd >= 0 && ::ftruncate(m_fd, static_cast<off_t>(end)) == 0)
+    ForgetTorn(end, INT64_MAX);
 }
 
 template <class Rec>

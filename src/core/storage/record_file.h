@@ -4,9 +4,13 @@
 // written through at once: a record is written before the header that counts it, so that a
 // header never counts a slot that is not on disk (docs/file-formats.md gives the argument).
 
+#include <sys/types.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -33,6 +37,10 @@ inline constexpr int kOpenOtherVersion = -2;  // another version, or a damaged h
 inline constexpr int kOpenFailed = -4;
 // WriteRecord result when the disk refused the write.
 inline constexpr int kWriteFailed = 252;
+
+// The call that stores bytes at an offset of an open file, in pwrite's form. The program always
+// uses pwrite; tests put a disk here that takes only part of a write or refuses it.
+using DiskWrite = std::function<ssize_t(int fd, const void* data, size_t size, off_t offset)>;
 
 template <class Rec>
 class RecordFile {
@@ -65,17 +73,20 @@ class RecordFile {
 
   // The record at slot n read from the file (n in 1..slotsUsed).
   Rec ReadRecord(int32_t n) const;
-  // Writes rec at slot n. 255 when n is outside 1..slotsUsed or the file is read-only;
-  // kWriteFailed when the disk refused it (LastError() says why). While a batch is open the
-  // slot is only noted and written by EndBatch.
+  // Writes rec at slot n in one call. 255 when n is outside 1..slotsUsed or the file is
+  // read-only; kWriteFailed when the disk refused it or took only part of it (LastError() says
+  // why): the bytes the slot held before are then written back, so that it is wholly old or
+  // wholly new (see HasTornSlots). While a batch is open the slot is only noted and written by
+  // EndBatch.
   int WriteRecord(int32_t n, const Rec& rec);
   int WriteTableEntry(int32_t n) { return WriteRecord(n, Entry(n)); }
   // Writes the header from the counts. False when the disk refused it.
   bool WriteHeader();
   // Bulk work: between BeginBatch and EndBatch, WriteRecord notes slots from the table, and
   // EndBatch writes them from the table in runs (one write per run; slots a few apart share a
-  // run with the unchanged slots between them) and then the header. False when a write failed;
-  // the slots after it are not written.
+  // run with the unchanged slots between them) and then the header. False when a write failed:
+  // a slot of the run the disk took only in part gets its old bytes back, and the slots after it
+  // are not written (their table entries stay new).
   void BeginBatch() { m_batching = true; }
   bool EndBatch();
   // Zero counts (highestId stays), the file cut to its header. False when the disk refused it.
@@ -83,6 +94,12 @@ class RecordFile {
   // The reason of the last failed write ("No space left on device"), and its errno.
   const std::string& LastError() const { return m_lastError; }
   int LastErrno() const { return m_lastErrno; }
+  // True while a slot (or the header) holds part of a refused write because even writing its
+  // old bytes back was refused. Every later write, and Close, first tries again to put the old
+  // bytes back.
+  bool HasTornSlots() const { return !m_torn.empty(); }
+  // Replaces pwrite for every write of this file (tests); an empty function restores pwrite.
+  void SetDiskWrite(DiskWrite write) { m_diskWrite = std::move(write); }
 
   // Table entry of slot n (1-based); requires 1 <= n <= slotsUsed.
   Rec& Entry(int32_t n) {
@@ -132,6 +149,12 @@ class RecordFile {
   bool RepairHeader(ActivityLog& log, int32_t wholeSlots, int64_t fileSize,
                     const SlotCensus& census);
   bool Failed(int err);
+  ssize_t DiskWriteOnce(const char* data, size_t size, int64_t offset);
+  bool StoreAll(const char* data, size_t size, int64_t offset);
+  bool WriteRegion(const std::string& bytes, int64_t offset, size_t unit);
+  void PutBack(std::string_view was, std::string_view now, int64_t offset);
+  void ForgetTorn(int64_t from, int64_t to);
+  void MendTorn();
   std::filesystem::path m_file;
   int m_fd = -1;
   bool m_readOnly = false;
@@ -144,6 +167,9 @@ class RecordFile {
   std::vector<std::string> m_repairs;
   std::string m_lastError;
   int m_lastErrno = 0;
+  DiskWrite m_diskWrite;
+  // Old bytes of slots (or the header) that a refused write left half new, by file offset.
+  std::map<int64_t, std::string> m_torn;
 };
 
 }  // namespace dk
