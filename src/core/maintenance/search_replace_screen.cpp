@@ -46,21 +46,17 @@ constexpr std::array<SlotLink, 8> kSetSlots = {{
     {&EquipSetRec::otherId, &EquipSetRec::other},
 }};
 
-// Calls change(record) on every live main record in slot order and saves those it reports
-// changed. Deleted slots are never visited, so no deleted record is written back. Saving cuts
-// every copied text to the capacity of the field that receives it.
-template <class Rec, class Change>
-void ForEachLive(Database& db, Change change) {
-  EntityStore<Rec>& store = db.Of<Rec>();
-  for (int32_t n = 1; n <= store.SlotsUsed(); ++n) {
-    if (StoreKind<Rec>::Id(store.At(n)) == 0) continue;
-    Rec copy = store.At(n);
-    if (change(copy)) db.Save(Instance::kMain, copy);
-  }
-}
-
 // The character that stands for id in a station list.
 char ListChar(int32_t id) { return ListWithId({}, id).front(); }
+
+// What the operator is told when the store refused a record part-way through a Submit.
+std::string RefusalText(const Database& db, int saved, int total) {
+  const std::string lead = db.LastFailure().empty() ? "A record could not be saved after "
+                                                    : "The disk refused a write after ";
+  return lead + std::to_string(saved) + " of " + std::to_string(total) +
+         " records were replaced: " + db.FailureOr("its store refused it.") +
+         " The records replaced so far are kept; the rest are unchanged.";
+}
 
 // A list that already names the replacement keeps that one mention; "(None)" names nothing, so
 // the searched identifier just leaves the list.
@@ -127,10 +123,28 @@ void SearchReplaceScreen::Activate() {
   Fill<LocationRec>(ComboBox7, ComboBox8, &LocationRec::name);
 }
 
+// Saving cuts every copied text to the capacity of the field that receives it.
+template <class Rec, class Change>
+void SearchReplaceScreen::ForEachLive(Change change) {
+  Database& db = m_ctx.Stores();
+  EntityStore<Rec>& store = db.Of<Rec>();
+  for (int32_t n = 1; n <= store.SlotsUsed() && !m_walk.refused; ++n) {
+    if (StoreKind<Rec>::Id(store.At(n)) == 0) continue;
+    Rec copy = store.At(n);
+    if (!change(copy)) continue;
+    if (!m_walk.saving)
+      ++m_walk.total;
+    else if (db.Save(Instance::kMain, copy) < 0)
+      m_walk.refused = true;
+    else
+      ++m_walk.saved;
+  }
+}
+
 template <class Rec>
 void SearchReplaceScreen::Relink(int32_t Rec::*link, std::string Rec::*copy, const Side& search,
                                  const Side& replace) {
-  ForEachLive<Rec>(m_ctx.Stores(), [&](Rec& r) {
+  ForEachLive<Rec>([&](Rec& r) {
     if (r.*link != search.id) return false;
     r.*link = replace.id;
     r.*copy = replace.text;
@@ -146,7 +160,7 @@ void SearchReplaceScreen::ReplaceInLists(std::string StationRec::*list, int32_t 
   if (searchId == 0) return;
   // Identifiers 256 apart share one character: such a list already reads as the replacement.
   if (replaceId != 0 && ListChar(searchId) == ListChar(replaceId)) return;
-  ForEachLive<StationRec>(m_ctx.Stores(), [&](StationRec& s) {
+  ForEachLive<StationRec>([&](StationRec& s) {
     if (!ListHasId(s.*list, searchId)) return false;
     s.*list = ListReplaced(s.*list, searchId, replaceId);
     return true;
@@ -158,7 +172,7 @@ void SearchReplaceScreen::SubmitNetworks() {
   const Side replace = Resolve(ComboBox2, &NetworkRec::abbreviation);
   Database& db = m_ctx.Stores();
   if (search.id == replace.id || db.Stations().RecordCount() == 0) return;
-  ForEachLive<StationRec>(db, [&](StationRec& s) {
+  ForEachLive<StationRec>([&](StationRec& s) {
     if (s.netId != search.id) return false;
     s.netId = replace.id;
     s.network = replace.text;
@@ -172,7 +186,7 @@ void SearchReplaceScreen::SubmitEquipment() {
   const Side replace = Resolve(ComboBox4, &EquipmentRec::name);
   Database& db = m_ctx.Stores();
   if (search.id == replace.id || db.EquipSets().RecordCount() == 0) return;
-  ForEachLive<EquipSetRec>(db, [&](EquipSetRec& set) {
+  ForEachLive<EquipSetRec>([&](EquipSetRec& set) {
     bool any = false;
     for (const auto& [linkField, textField] : kSetSlots) {
       if (set.*linkField != search.id) continue;
@@ -203,15 +217,27 @@ void SearchReplaceScreen::SubmitLocations() {
   ReplaceInLists(&StationRec::locations, search.id, replace.id);
 }
 
-void SearchReplaceScreen::Submit(Row row) {
-  const BackupOutcome backup = MakeBackup(m_ctx, "search and replace");
-  if (!backup.ok) m_host.Inform(kCaption, backup.message);
+void SearchReplaceScreen::WalkRow(Row row) {
   switch (row) {
     case Row::kNetworks: return SubmitNetworks();
     case Row::kEquipment: return SubmitEquipment();
     case Row::kEquipSets: return SubmitEquipSets();
     case Row::kLocations: return SubmitLocations();
   }
+}
+
+// A refused save stops the saving there: what was replaced stays (each record whole), the rest
+// stays as it was, and the dirty marker the failed write kept has the next start rebuild the
+// indexes from what is on disk.
+void SearchReplaceScreen::Submit(Row row) {
+  const BackupOutcome backup = MakeBackup(m_ctx, "search and replace");
+  if (!backup.ok) m_host.Inform(kCaption, backup.message);
+  m_walk = {};
+  WalkRow(row);
+  m_walk.saving = true;
+  WalkRow(row);
+  if (m_walk.refused)
+    m_host.Inform(kCaption, RefusalText(m_ctx.Stores(), m_walk.saved, m_walk.total));
 }
 
 void SearchReplaceScreen::Back() { closeRequested = true; }

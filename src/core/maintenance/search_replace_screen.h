@@ -3,8 +3,8 @@
 // record for another wherever records link to it: a network in the stations, an equipment item in
 // the equipment sets, an equipment set or a location in the reception reports, the log entries and
 // the stations' lists. Every changed record is saved through the main store, so that indexes and
-// copies follow. Nothing is asked and nothing is reported; the window warns instead. Whoever
-// shows the screen calls Activate first.
+// copies follow. Nothing is asked; the window warns instead, and only a save the store refuses is
+// reported, with how far the replacement got. Whoever shows the screen calls Activate first.
 
 #include <array>
 #include <cstdint>
@@ -50,11 +50,9 @@ class SearchReplaceScreen {
   void Activate();
   // The Submit of a row (Button1 to Button4). Nothing when both boxes name the same entry or
   // when the records it would change are none; otherwise every linking record is rewritten and
-  // saved at once, without undo.
-  void SubmitNetworks();
-  void SubmitEquipment();
-  void SubmitEquipSets();
-  void SubmitLocations();
+  // saved at once, without undo. The saving stops at the first record the store refuses (a full
+  // disk): the records saved before it stay replaced, the others stay as they were, and the
+  // operator is told how many of how many were replaced and why the rest were not.
   void Submit(Row row);
   // "Back" (Button5): requests closing.
   void Back();
@@ -91,6 +89,25 @@ class SearchReplaceScreen {
   Side Resolve(const ComboState& box, std::string Rec::*text);
   template <class Rec>
   void Fill(ComboState& search, ComboState& replace, std::string Rec::*shown);
+  // A Submit walks the records it changes twice: first only counting them, then saving them
+  // one by one until the store refuses one.
+  struct Walk {
+    bool saving = false;
+    int total = 0;  // records the Submit changes, from the counting walk
+    int saved = 0;
+    bool refused = false;
+  };
+  // Calls change(record) on a copy of every live main record in slot order; the counting walk
+  // counts those it reports changed, the saving walk saves them. Deleted slots are never
+  // visited, so no deleted record is written back.
+  template <class Rec, class Change>
+  void ForEachLive(Change change);
+  // The rewrite of one row, walked as m_walk says.
+  void SubmitNetworks();
+  void SubmitEquipment();
+  void SubmitEquipSets();
+  void SubmitLocations();
+  void WalkRow(Row row);
   // Every live record linking the search side links the replace side and copies its text.
   template <class Rec>
   void Relink(int32_t Rec::*link, std::string Rec::*copy, const Side& search, const Side& replace);
@@ -98,8 +115,8 @@ class SearchReplaceScreen {
   void ReplaceInLists(std::string StationRec::*list, int32_t searchId, int32_t replaceId);
 
   Context& m_ctx;
-  // Nothing is asked or reported today; kept so that the screen is built like every other.
-  [[maybe_unused]] Host& m_host;
+  Host& m_host;
+  Walk m_walk;
 };
 
 }  // namespace dk

@@ -1,13 +1,16 @@
 // The Search/Replace screen: the boxes it fills, and what each row's Submit rewrites and saves
-// (and what it leaves unsaved) in the stations, equipment sets, reception reports and log entries.
+// (and what it leaves unsaved) in the stations, equipment sets, reception reports and log entries;
+// a disk that refuses a write part-way stops it, and the operator is told how far it got.
 
 #include "maintenance/search_replace_screen.h"
 
 #include <gmock/gmock.h>
 
+#include <functional>
 #include <memory>
 
 #include "fake_host.h"
+#include "faulty_disk.h"
 #include "storage/store_check.h"
 #include "store_fixture.h"
 
@@ -355,6 +358,85 @@ TEST_F(SearchReplaceTest, TheSameEntryOnBothSidesChangesNothing) {
   }
   EXPECT_TRUE(host.questions.empty());
   EXPECT_TRUE(host.informations.empty());
+}
+
+// The records a Submit changes are saved in order (reports, log entries, then the stations'
+// lists); a write the disk refuses stops it there.
+TEST_F(SearchReplaceTest, ARefusedWriteStopsTheReplacementAndTellsHowFarItGot) {
+  const struct {
+    const char* name;
+    bool inStations;  // the refused write is a station's, else a report's
+    Disk disk;
+    int replaced;
+    const char* failure;
+  } cases[] = {
+      {"first report cut short by a full disk",
+       false,
+       {Fault::kHalf, ENOSPC, false, 1},
+       0,
+       "The disk is full: nothing was stored."},
+      {"third report refused with an I/O error",
+       false,
+       {Fault::kError, EIO, false, 3},
+       2,
+       "The disk reported an error (Input/output error): nothing was stored."},
+      {"the station's list cut short",
+       true,
+       {Fault::kHalfThenError, ENOSPC, false, 1},
+       7,
+       "The disk is full: nothing was stored."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    RestartEmpty();
+    screen = std::make_unique<SearchReplaceScreen>(*ctx, host);
+    const int32_t home = AddLocation("Home");
+    const int32_t cottage = AddLocation("Cottage");
+    const int32_t station = AddStationWith(1010000, "CFRB", 0, List({home}));
+    for (int day = 1; day <= 5; ++day)
+      AddReport(station, "2024-03-0" + std::to_string(day) + "@21:30", home);
+    AddLogEntry("2024-03-05@21:31", home);
+    AddLogEntry("2024-03-06@21:31", home);
+    // Whether each record the Submit changes names the cottage, in the order it saves them.
+    auto replaced = [&](bool fromDisk) {
+      std::vector<bool> named;
+      auto read = [&]<class Rec>(EntityStore<Rec>& store, int32_t n) {
+        return fromDisk ? store.File(Instance::kMain).ReadRecord(n) : store.At(n);
+      };
+      for (int32_t n = 1; n <= db().Reports().SlotsUsed(); ++n)
+        named.push_back(read(db().Reports(), n).locId == cottage);
+      for (int32_t n = 1; n <= db().LogEntries().SlotsUsed(); ++n)
+        named.push_back(read(db().LogEntries(), n).locId == cottage);
+      named.push_back(ListHasId(read(db().Stations(), 1).locations, cottage));
+      return named;
+    };
+    std::vector<bool> expected(8, false);
+    std::fill_n(expected.begin(), c.replaced, true);
+    host.informations.clear();
+
+    if (c.inStations)
+      db().Stations().File(Instance::kMain).SetDiskWrite(Faulty(c.disk));
+    else
+      db().Reports().File(Instance::kMain).SetDiskWrite(Faulty(c.disk));
+    screen->Activate();
+    Choose(screen->SearchBox(Row::kLocations), "Home");
+    Choose(screen->ReplaceBox(Row::kLocations), "Cottage");
+    screen->Submit(Row::kLocations);
+
+    ASSERT_EQ(host.informations.size(), 1u);
+    EXPECT_EQ(host.informations[0].caption, "Search/Replace");
+    EXPECT_EQ(host.informations[0].text,
+              "The disk refused a write after " + std::to_string(c.replaced) +
+                  " of 8 records were replaced: " + c.failure +
+                  " The records replaced so far are kept; the rest are unchanged.");
+    EXPECT_EQ(replaced(true), expected);
+    EXPECT_EQ(replaced(false), expected);
+
+    Restart();
+    screen = std::make_unique<SearchReplaceScreen>(*ctx, host);
+    EXPECT_THAT(CheckStores(db()).problems, IsEmpty());
+    EXPECT_EQ(replaced(false), expected);
+  }
 }
 
 TEST_F(SearchReplaceTest, BackRequestsClosing) {
