@@ -1,10 +1,13 @@
 #pragma once
-// A disk for RecordFile::SetDiskWrite that refuses one write part-way, the way a disk that
-// fills up or fails does, and takes the others.
+// Disks that refuse writes: one for RecordFile::SetDiskWrite that refuses one write part-way,
+// the way a disk that fills up or fails does, and a file size limit that the kernel itself
+// enforces, cutting a write short where it would reach past the limit.
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <memory>
 
 #include "storage/record_file.h"
@@ -42,5 +45,22 @@ inline DiskWrite Faulty(Disk disk) {
     return -1;
   };
 }
+
+// Files grow no larger than `bytes` while it lives: a disk that is full for every write that
+// would need more room.
+class FullDisk {
+ public:
+  explicit FullDisk(rlim_t bytes) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    getrlimit(RLIMIT_FSIZE, &m_was);
+    rlimit limit = m_was;
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FullDisk() { setrlimit(RLIMIT_FSIZE, &m_was); }
+
+ private:
+  rlimit m_was{};
+};
 
 }  // namespace dk::test

@@ -3,11 +3,10 @@
 // leaves on disk.
 
 #include <gmock/gmock.h>
-#include <sys/resource.h>
 
-#include <csignal>
 #include <functional>
 
+#include "faulty_disk.h"
 #include "storage/dirty_marker.h"
 #include "storage/store_check.h"
 #include "store_fixture.h"
@@ -17,23 +16,6 @@ namespace {
 
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
-
-// Files grow no larger than `bytes` while it lives: a disk that is full for every write that
-// would need more room.
-class FullDisk {
- public:
-  explicit FullDisk(rlim_t bytes) {
-    std::signal(SIGXFSZ, SIG_IGN);
-    getrlimit(RLIMIT_FSIZE, &m_was);
-    rlimit limit = m_was;
-    limit.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FullDisk() { setrlimit(RLIMIT_FSIZE, &m_was); }
-
- private:
-  rlimit m_was{};
-};
 
 class CrashRecoveryTest : public StoreFixture {
  protected:

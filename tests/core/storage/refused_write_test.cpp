@@ -113,6 +113,28 @@ TEST_F(RefusedWriteTest, AnUpdateTheDiskRefusesPartWayLeavesTheOldSlotWhole) {
   EXPECT_EQ(onDisk.city, "New city");
 }
 
+// The kernel's own short write: a file size limit inside the slot lets the update's write store
+// its first part and cut off the rest.
+TEST_F(RefusedWriteTest, AWriteTheKernelCutsShortLeavesTheOldSlotWhole) {
+  AddStation(880000, "WCBS");
+  StationRec station = MakeStation(1010000, "CFRB");
+  station.slogans = "Old slogan";
+  station.city = "Old city";
+  ASSERT_GT(db().Save(Instance::kMain, station), 0);
+  Flush();
+  const std::string oldFile = ReadBytes(Data("Stations.DB"));
+  StationRec changed = Stored<StationRec>(station.stationId);
+  changed.slogans = "New slogan";
+  changed.city = "New city";
+  {
+    FullDisk full(kRecordHeaderSize + RecordLayout<StationRec>::kSize + 600);
+    EXPECT_EQ(db().Save(Instance::kMain, changed), kSaveFailedWrite);
+  }
+  EXPECT_EQ(db().LastFailure(), "The disk is full: nothing was stored.");
+  EXPECT_EQ(ReadBytes(Data("Stations.DB")), oldFile);
+  EXPECT_THAT(CheckStores(db()).problems, IsEmpty());
+}
+
 // A slot the disk left half written, when even its old bytes were refused, is put back by the
 // next write of that file once the disk takes writes again.
 TEST_F(RefusedWriteTest, AHalfWrittenSlotIsPutBackByTheNextChangeOfItsKind) {
