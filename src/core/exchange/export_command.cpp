@@ -9,7 +9,9 @@
 
 #include "exchange/data_center_screen.h"
 #include "exchange/listing_driver.h"
+#include "foundation/text_file.h"
 #include "foundation/text_utils.h"
+#include "session/backups.h"
 
 namespace dk {
 namespace {
@@ -177,11 +179,22 @@ std::optional<ExportChoice> ChoiceOf(Context& ctx, const ExportRequest& request,
   return choice;
 }
 
+std::filesystem::path InWorkingDir(Context& ctx, const std::string& name) {
+  const std::filesystem::path file(name);
+  return file.is_relative() ? ctx.WorkingDir() / file : file;
+}
+
+// Why -o FILE names no file an export may write: a live store, a backup, or no regular file.
+std::string OutputRefusal(Context& ctx, const ExportRequest& request) {
+  if (!request.file) return {};
+  const std::string why =
+      OutputFileRefusal(InWorkingDir(ctx, *request.file),
+                        {{ctx.DataDir(), "the data folder"}, {BackupsFolder(ctx), "the backups"}});
+  return why.empty() ? why : "-o " + why + "; nothing was written";
+}
+
 std::filesystem::path TargetOf(Context& ctx, const ExportRequest& request, const Listing& listing) {
-  if (request.file) {
-    const std::filesystem::path file(*request.file);
-    return file.is_relative() ? ctx.WorkingDir() / file : file;
-  }
+  if (request.file) return InWorkingDir(ctx, *request.file);
   return ProposedFileName((ctx.WorkingDir() / "").string(), listing.baseName, listing.extension,
                           [](const std::string& path) {
                             std::error_code ec;
@@ -197,6 +210,7 @@ int RunExportCommand(Context& ctx, const std::vector<std::string>& args, std::os
   std::string wrong = Parse(args, request);
   if (wrong.empty()) wrong = Inapplicable(request);
   std::optional<ExportChoice> choice;
+  if (wrong.empty()) wrong = OutputRefusal(ctx, request);
   if (wrong.empty()) choice = ChoiceOf(ctx, request, &wrong);
   if (!choice) {
     err << "dialkeeper: " << wrong << "\n";

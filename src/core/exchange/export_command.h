@@ -24,8 +24,9 @@ inline constexpr std::string_view kExportFormatNames[] = {"text", "csv", "xml", 
 // one is replaced) or, without -o, to the Data Center's proposed name in the working directory
 // (numbered "(1)", "(2)" ... past existing files), and prints the path written on out. Returns 0
 // on success; 1 when nothing is to be listed (err holds the Data Center's message; no file) or
-// the file cannot be written; 2 on bad usage (err then holds one line saying what was wrong;
-// the caller adds the usage text).
+// the file cannot be written; 2 on bad usage or a FILE it refuses (one inside the data folder or
+// the backups, or one that exists and is not a regular file: nothing is then written); err then
+// holds one line saying what was wrong, and the caller adds the usage text.
 int RunExportCommand(Context& ctx, const std::vector<std::string>& args, std::ostream& out,
                      std::ostream& err);
 

@@ -302,10 +302,11 @@ std::string ListingBaseName(ListingKind kind, ListingFormat format, const Listin
           ? "-Filtered"
           : "";
   // Without an operator name the kind leads, without its dash: a file name starting with "-"
-  // reads as an option to command-line tools.
-  const std::string owner = op.firstName + op.lastName;
-  std::string name =
-      Trim(owner).empty() ? ListingKindPart(kind).substr(1) : owner + ListingKindPart(kind);
+  // reads as an option to command-line tools. The name is cleaned to a plain file name, so that
+  // a name such as "AC/DC" or "../x" neither fails the export nor writes outside the folder.
+  const std::string kindPart = ListingKindPart(kind);
+  const std::string owner = PlainFileName(op.firstName + op.lastName, "");
+  std::string name = owner.empty() ? kindPart.substr(1) : owner + kindPart;
   if (dated && IsBoundSet(choices.startBound)) name += "-From_" + choices.startBound;
   if (dated && IsBoundSet(choices.endBound)) name += "-To_" + choices.endBound;
   // The XML log entry listing has always named its filter before its condensing.

@@ -46,7 +46,8 @@ std::string ExportStamp(const Clock& clock);
 std::string ListingKindPart(ListingKind kind);
 // ".txt", ".csv" (a CSV listing or a sheet), ".xml" or ".adi".
 std::string ListingExtension(ListingFormat format);
-// The operator's first and last name, the kind part, the optional parts ("-From_", "-To_",
+// The operator's first and last name made a plain file name (PlainFileName), the kind part, the
+// optional parts ("-From_", "-To_",
 // "-Condensed", "-Filtered") of the kind and format, "-" and the export stamp.
 std::string ListingBaseName(ListingKind kind, ListingFormat format, const ListingChoices& choices,
                             const OperatorRec& op);

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -63,16 +64,49 @@ bool WriteFileAtomically(const std::filesystem::path& file, std::string_view con
   return WriteFileAtomically(file, {content}, error);
 }
 
+namespace {
+
+// Creates the temporary file beside a file that is rewritten whole. It is always a new file of
+// our own: a link planted at its name (dangling or not) is never followed, so the write cannot
+// be bent to a file outside the folder. A regular file left there by an earlier stop is removed
+// and the creation tried once more; anything else there is refused. -1 with errno on failure.
+int CreateTemporary(const std::filesystem::path& temp) {
+  constexpr int kFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+  int fd = ::open(temp.c_str(), kFlags, 0644);
+  if (fd >= 0 || errno != EEXIST) return fd;
+  struct stat st {};
+  if (::lstat(temp.c_str(), &st) != 0) return -1;
+  if (!S_ISREG(st.st_mode)) {
+    errno = EEXIST;
+    return -1;
+  }
+  if (::unlink(temp.c_str()) != 0) return -1;
+  return ::open(temp.c_str(), kFlags, 0644);
+}
+
+}  // namespace
+
 bool WriteFileAtomically(const std::filesystem::path& file,
                          std::initializer_list<std::string_view> pieces, std::string* error) {
   const std::filesystem::path temp = file.string() + ".tmp";
   auto fail = [&](const std::string& what) {
     if (error) *error = what + " " + temp.string() + ": " + std::strerror(errno);
-    std::error_code ignored;
-    std::filesystem::remove(temp, ignored);
     return false;
   };
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  // Only a temporary file this call created is removed again.
+  auto failCreated = [&](const std::string& what) {
+    const int saved = errno;
+    ::unlink(temp.c_str());
+    errno = saved;
+    return fail(what);
+  };
+  const int fd = CreateTemporary(temp);
+  if (fd < 0 && (errno == EEXIST || errno == ELOOP)) {
+    if (error)
+      *error = "cannot create " + temp.string() +
+               ": a link or a special file stands at that name; it was not followed";
+    return false;
+  }
   if (fd < 0) return fail("cannot create");
   for (const std::string_view content : pieces) {
     size_t written = 0;
@@ -80,15 +114,60 @@ bool WriteFileAtomically(const std::filesystem::path& file,
       const ssize_t n = ::write(fd, content.data() + written, content.size() - written);
       if (n < 0) {
         if (errno == EINTR) continue;
+        const int saved = errno;
         ::close(fd);
-        return fail("cannot write");
+        errno = saved;
+        return failCreated("cannot write");
       }
       written += static_cast<size_t>(n);
     }
   }
-  if (::close(fd) != 0) return fail("cannot close");
-  if (std::rename(temp.c_str(), file.c_str()) != 0) return fail("cannot rename");
+  if (::close(fd) != 0) return failCreated("cannot close");
+  // A link standing at the file's own name is replaced, not followed: rename acts on the name.
+  if (std::rename(temp.c_str(), file.c_str()) != 0) return failCreated("cannot rename");
   return true;
+}
+
+namespace {
+
+// The path with links and ".." resolved as far as it exists; written out plainly where it cannot
+// be read, and without a trailing separator.
+std::filesystem::path Resolved(const std::filesystem::path& path) {
+  std::error_code ec;
+  std::filesystem::path resolved = std::filesystem::weakly_canonical(path, ec);
+  if (ec) resolved = std::filesystem::absolute(path, ec).lexically_normal();
+  if (!resolved.has_filename() && resolved.has_relative_path()) resolved = resolved.parent_path();
+  return resolved;
+}
+
+bool IsWithin(const std::filesystem::path& inner, const std::filesystem::path& folder) {
+  return std::mismatch(folder.begin(), folder.end(), inner.begin(), inner.end()).first ==
+         folder.end();
+}
+
+const char* KindOf(mode_t mode) {
+  if (S_ISDIR(mode)) return "a folder";
+  if (S_ISFIFO(mode)) return "a FIFO";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "a special file";
+}
+
+}  // namespace
+
+std::string OutputFileRefusal(const std::filesystem::path& file,
+                              std::initializer_list<GuardedFolder> guarded) {
+  const std::filesystem::path resolved = Resolved(file);
+  for (const GuardedFolder& folder : guarded) {
+    if (IsWithin(resolved, Resolved(folder.path)))
+      return file.string() + " lies inside " + std::string(folder.what) + " " +
+             folder.path.string() + ", whose files only Dialkeeper writes";
+  }
+  // Replacing a FIFO or a device by a file, or writing into one, is never what an output means.
+  struct stat st {};
+  if (::stat(file.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+    return file.string() + " is " + KindOf(st.st_mode) + ", not a regular file";
+  return {};
 }
 
 std::string JoinLines(const std::vector<std::string>& lines) {

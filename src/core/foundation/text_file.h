@@ -32,6 +32,20 @@ bool WriteFileAtomically(const std::filesystem::path& file,
                          std::initializer_list<std::string_view> pieces,
                          std::string* error = nullptr);
 
+// A folder whose files only the program itself writes (the data folder, the backups), and what
+// to call it in a message.
+struct GuardedFolder {
+  std::filesystem::path path;
+  std::string_view what;
+};
+
+// Why file may not be named as an output by the operator: it lies inside one of the guarded
+// folders (both compared with links and ".." resolved, so no spelling of a path slips by), or it
+// exists and is not a regular file (a folder, a FIFO, a device). Empty when it may be written; a
+// path that does not exist yet may.
+std::string OutputFileRefusal(const std::filesystem::path& file,
+                              std::initializer_list<GuardedFolder> guarded);
+
 // Joins lines, each followed by CR LF.
 std::string JoinLines(const std::vector<std::string>& lines);
 

@@ -110,4 +110,24 @@ std::optional<int> DigitsValue(std::string_view text) {
   return value;
 }
 
+std::string PlainFileName(std::string_view text, std::string_view fallback) {
+  // A name made from what the operator typed must never lead out of the working folder nor be
+  // one a drive refuses, whatever was typed.
+  constexpr std::string_view kRefused = "/\\<>:\"|?*";
+  std::string name;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c == '.' && i + 1 < text.size() && text[i + 1] == '.') {
+      name += '_';
+      ++i;
+    } else if (c < 32 || c == 127 || kRefused.find(static_cast<char>(c)) != kRefused.npos) {
+      name += '_';
+    } else {
+      name += static_cast<char>(c);
+    }
+  }
+  if (Trim(name).empty()) return std::string(fallback);
+  return name == "." ? "_" : name;
+}
+
 }  // namespace dk

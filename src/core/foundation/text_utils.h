@@ -43,4 +43,9 @@ std::string TakeField(std::string& source, char c);
 // As TakeField with a separator of any length (an empty separator takes the whole source).
 std::string TakeFieldText(std::string& source, std::string_view separator);
 
+// The text made a plain file name that stays in the folder it is put in: "/", "\\", "..",
+// control characters and the characters Windows and FAT drives refuse (< > : " | ? *) each become
+// "_", and a lone "." becomes "_". fallback when the text is empty or only spaces.
+std::string PlainFileName(std::string_view text, std::string_view fallback);
+
 }  // namespace dk

@@ -4,9 +4,11 @@
 #include <filesystem>
 #include <iterator>
 #include <optional>
+#include <utility>
 
 #include "foundation/text_file.h"
 #include "foundation/text_utils.h"
+#include "session/backups.h"
 #include "statistics/report_pieces.h"
 #include "statistics/stats_reports.h"
 
@@ -103,6 +105,19 @@ std::filesystem::path InWorkingDir(Context& ctx, const std::string& name) {
   return file.is_relative() ? ctx.WorkingDir() / file : file;
 }
 
+// Why -o or --png names no file the command may write: a live store, a backup, or no regular
+// file.
+std::string OutputRefusal(Context& ctx, const StatsRequest& request) {
+  for (const auto& [option, name] : {std::pair{"-o", &request.file}, {"--png", &request.png}}) {
+    if (name->empty()) continue;
+    const std::string why = OutputFileRefusal(
+        InWorkingDir(ctx, *name),
+        {{ctx.DataDir(), "the data folder"}, {BackupsFolder(ctx), "the backups"}});
+    if (!why.empty()) return std::string(option) + " " + why + "; nothing was written";
+  }
+  return {};
+}
+
 // The band with the identifier text; what was wrong in *error otherwise.
 std::optional<RadioBandRec> BandOf(Context& ctx, const std::string& text, std::string* error) {
   const RadioBandRec* band =
@@ -135,7 +150,9 @@ int RunStatsCommand(Context& ctx, const std::vector<std::string>& args, std::ost
 int RunStatsCommand(Context& ctx, const std::vector<std::string>& args, std::ostream& out,
                     std::ostream& err, const ChartWriter& writeChart) {
   StatsRequest request;
-  if (std::string wrong = Parse(args, request); !wrong.empty()) {
+  std::string wrong = Parse(args, request);
+  if (wrong.empty()) wrong = OutputRefusal(ctx, request);
+  if (!wrong.empty()) {
     err << "dialkeeper: " << wrong << "\n";
     return kBadUsage;
   }
@@ -146,7 +163,6 @@ int RunStatsCommand(Context& ctx, const std::vector<std::string>& args, std::ost
   StatsSettings settings;
   settings.limit = request.limit;
   if (!request.bandText.empty()) {
-    std::string wrong;
     settings.band = BandOf(ctx, request.bandText, &wrong);
     if (!settings.band) {
       err << "dialkeeper: " << wrong << "\n";

@@ -23,8 +23,10 @@ inline constexpr std::string_view kStatsReportNames[] = {
 // Runs `dialkeeper stats ARGS...` on a started context (args are the words after the command
 // name). The report text and a line end go to out, or to FILE with -o (a relative FILE lies in
 // the working directory). Returns 0 on success; 1 when the report's records do not exist or FILE
-// cannot be written (err says which); 2 on bad usage (err then holds one line saying what was
-// wrong; the caller adds the usage text).
+// cannot be written (err says which); 2 on bad usage or a FILE it refuses (one inside the data
+// folder or the backups, or one that exists and is not a regular file: nothing is then written);
+// err then holds one line saying what was wrong, and the caller adds the usage text. --png FILE
+// is refused the same way.
 int RunStatsCommand(Context& ctx, const std::vector<std::string>& args, std::ostream& out,
                     std::ostream& err);
 // As above, and --png FILE has writeChart draw the report's chart into FILE (a relative FILE lies

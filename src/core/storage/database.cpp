@@ -134,10 +134,14 @@ Database::OpenReport Database::OpenAll(bool refreshDates) {
     MendDefault(m_locations, m_op.defaultLocId);
     MendDefault(m_equipSets, m_op.defaultEquipSetId);
   }
-  // Temporary files of whole-file writes that a stop interrupted.
+  // Temporary files of whole-file writes that a stop interrupted, and links planted at their
+  // names (dangling or not): a link is removed itself, never followed.
   std::error_code ec;
   for (const auto& entry : std::filesystem::directory_iterator(m_dataDir, ec)) {
-    if (entry.path().extension() != ".tmp" || !entry.is_regular_file(ec)) continue;
+    const auto type = entry.symlink_status(ec).type();
+    if (entry.path().extension() != ".tmp" || (type != std::filesystem::file_type::regular &&
+                                               type != std::filesystem::file_type::symlink))
+      continue;
     if (std::filesystem::remove(entry.path(), ec))
       report.repairs.push_back("Removed the leftover temporary file " +
                                entry.path().filename().string() + ".");

@@ -3,7 +3,9 @@
 
 #include "exchange/export_command.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <memory>
@@ -168,6 +170,75 @@ TEST_F(ExportCommandTest, OutputFileIsReplacedAndRelativeToTheWorkingDirectory) 
   const Result missing = Run({"locations", "csv", "-o", "no such folder/x.csv"});
   EXPECT_EQ(missing.status, 1);
   EXPECT_NE(missing.err.find("could not be written"), std::string::npos);
+}
+
+// -o never names a live store or a backup, however the path is spelt, nor anything that is not
+// a regular file: the command refuses it as bad usage, naming the path and why, and writes
+// nothing.
+TEST_F(ExportCommandTest, OutputFilesOfTheProgramOrNotRegularFilesAreRefused) {
+  AddLocation("Home");
+  const std::filesystem::path backup = dir.Path() / "Backups" / "2026-12-15_090000";
+  test::WriteBytes(backup / "Locations.DB", "a backup's records");
+  std::filesystem::create_directory_symlink(dir.Path() / "Data", dir.Path() / "linked");
+  std::filesystem::create_directory(dir.Path() / "folder");
+  ASSERT_EQ(::mkfifo((dir.Path() / "pipe").c_str(), 0644), 0);
+  const auto before = Snapshot();
+  const struct {
+    std::string file;
+    const char* why;
+  } cases[] = {
+      {"Data/Locations.DB", "inside the data folder"},
+      {"./Data/../Data/Locations.DB", "inside the data folder"},
+      {(dir.Path() / "Data" / "Stations.DB").string(), "inside the data folder"},
+      {"linked/Locations.DB", "inside the data folder"},
+      {"Data/listing.txt", "inside the data folder"},
+      {"Backups/2026-12-15_090000/Locations.DB", "inside the backups"},
+      {"pipe", "is a FIFO"},
+      {"/dev/null", "is a device"},
+      {"folder", "is a folder"},
+  };
+  for (const auto& c : cases) {
+    const Result r = Run({"locations", "text", "-o", c.file});
+    EXPECT_EQ(r.status, 2) << c.file;
+    EXPECT_THAT(r.err, ::testing::StartsWith("dialkeeper: -o ")) << c.file;
+    EXPECT_THAT(r.err, ::testing::HasSubstr(c.file)) << c.file;
+    EXPECT_THAT(r.err, ::testing::HasSubstr(c.why)) << c.file;
+    EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+    EXPECT_TRUE(r.out.empty()) << c.file;
+  }
+  EXPECT_EQ(Snapshot(), before);
+  EXPECT_FALSE(std::filesystem::exists(dir.Path() / "Data" / "listing.txt"));
+  EXPECT_EQ(test::ReadBytes(backup / "Locations.DB"), "a backup's records");
+  EXPECT_EQ(std::filesystem::status(dir.Path() / "pipe").type(), std::filesystem::file_type::fifo);
+  EXPECT_TRUE(std::filesystem::is_empty(dir.Path() / "folder"));
+  EXPECT_TRUE(NoListingWritten());
+}
+
+// The operator's name is typed freely; the default name made from it is one plain file in the
+// working folder.
+TEST_F(ExportCommandTest, DefaultNameFromAnyOperatorNameStaysInTheWorkingFolder) {
+  AddLocation("Home");
+  std::filesystem::create_directory(dir.Path() / "outside");
+  const struct {
+    const char* firstName;
+    const char* lastName;
+    const char* file;
+  } cases[] = {
+      {"../outside/", "pwn", "__outside_pwn-Locations-20261215_100000.txt"},
+      {"AC/", "DC", "AC_DC-Locations-20261215_100000.txt"},
+      {"..", "", "_-Locations-20261215_100000.txt"},
+      {"A:B", "\x01", "A_B_-Locations-20261215_100000.txt"},
+      {"", "", "Locations-20261215_100000.txt"},
+  };
+  for (const auto& c : cases) {
+    op().firstName = c.firstName;
+    op().lastName = c.lastName;
+    const Result r = Run({"locations", "text"});
+    EXPECT_EQ(r.status, 0) << c.file << r.err;
+    EXPECT_EQ(r.out, (dir.Path() / c.file).string() + "\n");
+    EXPECT_TRUE(std::filesystem::is_regular_file(dir.Path() / c.file)) << c.file;
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(dir.Path() / "outside"));
 }
 
 // The screen's file and the command's file for the same choices.

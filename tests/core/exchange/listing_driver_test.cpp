@@ -136,6 +136,32 @@ TEST(ListingDriverTest, BaseNamesWithoutAnOperatorNameStartWithTheKind) {
   }
 }
 
+// The operator's name is typed freely: the default name made from it is one plain file name in
+// the working folder, so that "AC/DC" does not fail the export and "../outside/pwn" writes nowhere
+// else.
+TEST(ListingDriverTest, BaseNamesFromAnyOperatorNameArePlainFileNames) {
+  const struct {
+    const char* firstName;
+    const char* lastName;
+    const char* name;
+  } cases[] = {
+      {"AC/", "DC", "AC_DC-Networks-20240302_140509"},
+      {"../outside/", "pwn", "__outside_pwn-Networks-20240302_140509"},
+      {"..", "", "_-Networks-20240302_140509"},
+      {"Ann:", "Lee?", "Ann_Lee_-Networks-20240302_140509"},
+      {"Ann\t", "Lee\n", "Ann_Lee_-Networks-20240302_140509"},
+      {"/", "", "_-Networks-20240302_140509"},
+  };
+  for (const auto& c : cases) {
+    OperatorRec op;
+    op.firstName = c.firstName;
+    op.lastName = c.lastName;
+    const std::string name =
+        ListingBaseName(ListingKind::kNetworks, ListingFormat::kText, Choices(false), op);
+    EXPECT_EQ(name, c.name) << c.firstName << c.lastName;
+  }
+}
+
 TEST(ListingDriverTest, ProposalKeepsTheFolderAndNumbersTakenNames) {
   std::set<std::string> taken = {"/home/ann/lists/AB-X.txt", "/home/ann/lists/AB-X(1).txt"};
   const auto exists = [&](const std::string& name) { return taken.count(name) > 0; };

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+
 #include "foundation/text_utils.h"
 
 namespace dk {
@@ -123,6 +126,39 @@ TEST(TextUtils, TakeFieldYieldsTheFieldsOfALineInOrder) {
   EXPECT_EQ(TakeFieldText(text, "<@>"), "two");
   EXPECT_EQ(TakeFieldText(text, "<@>"), "three");
   EXPECT_EQ(text, "");
+}
+
+// A default file name made from the operator's name stays one plain name in its folder whatever
+// the name holds, and is never empty.
+TEST(TextUtils, PlainFileNameStaysInItsFolder) {
+  using namespace std::string_literals;
+  const struct {
+    std::string text;
+    const char* name;
+  } cases[] = {
+      {"AnnLee", "AnnLee"},
+      {"AC/DC", "AC_DC"},
+      {"../outside/pwn", "__outside_pwn"},
+      {"..", "_"},
+      {"...", "_."},
+      {".", "_"},
+      {"a.b", "a.b"},
+      {"C:\\Windows\\x", "C__Windows_x"},
+      {"<>:\"|?*", "_______"},
+      {"tab\there\nnew\rline\x7f"s, "tab_here_new_line_"},
+      {"nul\0byte"s, "nul_byte"},
+      {"M\xfcller", "M\xfcller"},  // Latin-1 letters are names like any other
+      {"", "Stations"},
+      {"   ", "Stations"},
+  };
+  const std::filesystem::path folder = "/work/folder";
+  for (const auto& c : cases) {
+    const std::string name = PlainFileName(c.text, "Stations");
+    EXPECT_EQ(name, c.name) << c.text;
+    const std::filesystem::path file = (folder / name).lexically_normal();
+    EXPECT_EQ(file.parent_path(), folder) << c.text;
+    EXPECT_EQ(file.filename(), name) << c.text;
+  }
 }
 
 }  // namespace

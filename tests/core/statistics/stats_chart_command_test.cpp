@@ -3,6 +3,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <sstream>
 
@@ -133,6 +134,42 @@ TEST_F(StatsChartCommandTest, SaveChartWritesTheKeptChartAndTellsAFailureNamingT
   screen.Back();
   EXPECT_EQ(screen.KeptChart().kind, ChartKind::kNone);
   EXPECT_FALSE(screen.bSaveChart.enabled);
+}
+
+// -o and --png never name a live store or a backup, nor anything that is not a regular file:
+// refused as bad usage naming the path and why, with nothing drawn or written.
+TEST_F(StatsChartCommandTest, OutputFilesOfTheProgramOrNotRegularFilesAreRefused) {
+  test::WriteBytes(dir.Path() / "Backups" / "2026-12-15_090000" / "Stations.DB", "records");
+  std::filesystem::create_directory(dir.Path() / "folder");
+  ASSERT_EQ(::mkfifo((dir.Path() / "pipe").c_str(), 0644), 0);
+  const auto before = Snapshot();
+  const struct {
+    const char* option;
+    std::string file;
+    const char* why;
+  } cases[] = {
+      {"-o", "Data/Stations.DB", "inside the data folder"},
+      {"--png", "Data/Stations.DB", "inside the data folder"},
+      {"--png", "./Data/../Data/ReceptionReport.DB", "inside the data folder"},
+      {"-o", "Backups/2026-12-15_090000/Stations.DB", "inside the backups"},
+      {"--png", "Backups/chart.png", "inside the backups"},
+      {"-o", "pipe", "is a FIFO"},
+      {"--png", "/dev/null", "is a device"},
+      {"-o", "folder", "is a folder"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Run({"reports-by-hour", c.option, c.file}, Recorder()), 2) << c.file;
+    EXPECT_THAT(err.str(), ::testing::StartsWith(std::string("dialkeeper: ") + c.option + " "))
+        << c.file;
+    EXPECT_THAT(err.str(), HasSubstr(c.file)) << c.file;
+    EXPECT_THAT(err.str(), HasSubstr(c.why)) << c.file;
+    EXPECT_THAT(out.str(), IsEmpty());
+  }
+  EXPECT_EQ(calls, 0);
+  EXPECT_EQ(Snapshot(), before);
+  EXPECT_FALSE(std::filesystem::exists(dir.Path() / "Backups" / "chart.png"));
+  EXPECT_EQ(std::filesystem::status(dir.Path() / "pipe").type(), std::filesystem::file_type::fifo);
+  EXPECT_TRUE(std::filesystem::is_empty(dir.Path() / "folder"));
 }
 
 }  // namespace
