@@ -1,5 +1,10 @@
 #include "foundation/activity_log.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <filesystem>
 
 namespace dk {
@@ -18,7 +23,50 @@ const char* LevelPrefix(LogLevel level) {
 
 constexpr std::string_view kLineEnd = "\r\n";
 
+// Opens a log file only when it is (or becomes) a regular file: without blocking and without
+// following a link, so that a FIFO, a device or a link in the log's place can neither hang the
+// program nor take its lines elsewhere. nullptr when it cannot be opened; *notRegular tells
+// whether something other than a regular file stands at the name.
+std::FILE* OpenRegularFile(const std::string& name, bool append, bool* notRegular) {
+  *notRegular = false;
+  const int fd = ::open(
+      name.c_str(),
+      O_WRONLY | O_CREAT | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC | (append ? O_APPEND : O_TRUNC),
+      0644);
+  if (fd < 0) {
+    // ELOOP: a link; ENXIO: a FIFO nobody reads; EWOULDBLOCK: a device that is not ready.
+    *notRegular = errno == ELOOP || errno == ENXIO || errno == EWOULDBLOCK;
+    return nullptr;
+  }
+  struct stat st {};
+  const bool statted = ::fstat(fd, &st) == 0;
+  *notRegular = statted && !S_ISREG(st.st_mode);
+  // Writing blocks again once the file is known to be a regular one.
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (!statted || *notRegular || flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    ::close(fd);
+    return nullptr;
+  }
+  std::FILE* file = ::fdopen(fd, append ? "ab" : "wb");
+  if (!file) ::close(fd);
+  return file;
+}
+
 }  // namespace
+
+std::FILE* ActivityLog::OpenFile(Channel& ch, bool append) {
+  if (ch.refused) return nullptr;
+  bool notRegular = false;
+  std::FILE* file = OpenRegularFile(ch.fileName, append, &notRegular);
+  if (notRegular) {
+    // Told once: the log cannot report on its own file, and the program goes on without it.
+    ch.refused = true;
+    std::fprintf(stderr,
+                 "dialkeeper: %s is not a regular file; the activity log is off for this run.\n",
+                 ch.fileName.c_str());
+  }
+  return file;
+}
 
 ActivityLog::ActivityLog(const Clock& clock) : m_clock(clock) {}
 
@@ -78,7 +126,8 @@ void ActivityLog::WriteLine(Channel& ch, LogLevel level, std::string_view messag
   Emit(ch, "(" + std::to_string(ch.lineCounter) + ")" + body);
   // Lines still pending have no file to archive yet, and the archive notices themselves never
   // start another archive (with a threshold of 1 they would never stop).
-  if (!force && ch.lineCounter == m_archiveThreshold && ch.state != ChannelState::kNotOpened)
+  if (!force && ch.lineCounter == m_archiveThreshold && ch.state != ChannelState::kNotOpened &&
+      !ch.refused)
     Archive(ch);
 }
 
@@ -96,7 +145,7 @@ void ActivityLog::Emit(Channel& ch, const std::string& line) {
       }
       break;
     case ChannelState::kClosed:
-      if (std::FILE* f = std::fopen(ch.fileName.c_str(), "ab")) {
+      if (std::FILE* f = OpenFile(ch, true)) {
         std::fwrite(line.data(), 1, line.size(), f);
         std::fwrite(kLineEnd.data(), 1, kLineEnd.size(), f);
         std::fclose(f);
@@ -109,7 +158,7 @@ void ActivityLog::Open(int channel, std::string_view fileName, bool append) {
   Channel* ch = Find(channel);
   if (!ch || ch->state != ChannelState::kNotOpened) return;
   ch->fileName = m_prefix + std::string(fileName);
-  ch->file = std::fopen(ch->fileName.c_str(), append ? "ab" : "wb");
+  ch->file = OpenFile(*ch, append);
   if (ch->file && !ch->pending.empty()) {
     // Pending lines end in a bare line feed; the file gets the platform line end.
     std::string text;
@@ -149,7 +198,7 @@ void ActivityLog::Archive(Channel& ch) {
   }
   // The fresh file is created whatever the state; a closed channel stays closed and its next
   // line is appended to it.
-  if (std::FILE* fresh = std::fopen(f.c_str(), "wb")) {
+  if (std::FILE* fresh = OpenFile(ch, false)) {
     if (wasOpen)
       ch.file = fresh;
     else

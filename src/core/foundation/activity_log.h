@@ -49,7 +49,9 @@ class ActivityLog {
   void Write(int channel, LogLevel level, std::string_view message);
 
   // Opens a channel that was never opened: on prefix + fileName, appending or emptying the file;
-  // pending text goes first. A channel in any other state is left as it is.
+  // pending text goes first. A channel in any other state is left as it is. The file is opened
+  // without blocking and only as a regular file: a FIFO, a device or a link at its name is
+  // refused with one line on standard error, and the program goes on without that file.
   void Open(int channel, std::string_view fileName, bool append);
   // Closes an open channel; later lines reopen its file for each line.
   void Close(int channel);
@@ -84,6 +86,8 @@ class ActivityLog {
     bool announce = true;
     int levelThreshold = 1;
     std::FILE* file = nullptr;
+    // Something other than a regular file stands at the file name: no line goes there this run.
+    bool refused = false;
   };
 
   Channel* Find(int channel);
@@ -91,6 +95,9 @@ class ActivityLog {
   void WriteLine(Channel& ch, LogLevel level, std::string_view message, bool force);
   void Emit(Channel& ch, const std::string& line);
   void Archive(Channel& ch);
+  // The channel's file opened for writing when it is a regular file; a FIFO, device or link
+  // there is told once on standard error and the channel writes nothing from then on.
+  std::FILE* OpenFile(Channel& ch, bool append);
 
   const Clock& m_clock;
   std::array<Channel, kChannelCount> m_channels;

@@ -1,9 +1,13 @@
 #include "foundation/activity_log.h"
 
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -194,6 +198,56 @@ TEST_F(ActivityLogTest, PendingLinesNeverArchiveFilesOfTheWorkingDirectory) {
   log.Debug("b");
   EXPECT_EQ(test::ReadBytes(dir / "debug.txt"), "someone else's file");
   EXPECT_EQ(log.LineCounter(1), 2u);
+}
+
+// Something other than a regular file named Debug.log (a FIFO, with or without a reader, or a
+// link) must neither hang the program nor take its lines elsewhere: it is refused with one line
+// on standard error, and the log goes on without a file. A hang here shows as the test's
+// timeout.
+TEST_F(ActivityLogTest, ALogFileThatIsNoRegularFileIsRefusedOnceAndNeverBlocks) {
+  const std::filesystem::path outside = dir / "outside";
+  std::filesystem::create_directories(outside);
+  test::WriteBytes(outside / "victim", "kept\r\n");
+  std::vector<int> readers;
+  const struct {
+    const char* what;
+    std::function<void(const std::filesystem::path&)> plant;
+  } cases[] = {
+      {"FIFO", [](const auto& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }},
+      {"FIFO with a reader",
+       [&](const auto& p) {
+         ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0);
+         readers.push_back(::open(p.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+         ASSERT_GE(readers.back(), 0);
+       }},
+      {"dangling link",
+       [&](const auto& p) { std::filesystem::create_symlink(outside / "target", p); }},
+      {"link to a file",
+       [&](const auto& p) { std::filesystem::create_symlink(outside / "victim", p); }},
+  };
+  for (const auto& c : cases) {
+    test::TempDir work;
+    ActivityLog planted(clock);
+    planted.SetDirectoryPrefix((work.Path() / "").string());
+    c.plant(work.Path() / "Debug.log");
+    testing::internal::CaptureStderr();
+    planted.Info("before");
+    planted.Open(1, "Debug.log", false);
+    planted.Info("while open");
+    planted.Close(1);
+    planted.Info("after closing");  // a closed channel reopens its file for each line
+    const std::string told = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(told, "dialkeeper: " + (work.Path() / "Debug.log").string() +
+                        " is not a regular file; the activity log is off for this run.\n")
+        << c.what;
+    EXPECT_EQ(planted.LineCounter(1), 3u) << c.what;
+    EXPECT_FALSE(std::filesystem::is_regular_file(
+        std::filesystem::symlink_status(work.Path() / "Debug.log")))
+        << c.what;
+  }
+  for (const int fd : readers) ::close(fd);
+  EXPECT_FALSE(std::filesystem::exists(outside / "target"));
+  EXPECT_EQ(test::ReadBytes(outside / "victim"), "kept\r\n");
 }
 
 }  // namespace
