@@ -66,6 +66,8 @@ void OpenOne(EntityStore<Rec>& store, bool rebuild, OperatorRec& op,
     if constexpr (StoreKind<Rec>::kCount != nullptr)
       if (result >= 0) op.*StoreKind<Rec>::kCount = static_cast<uint16_t>(file.recordCount);
     for (const auto& repair : file.Repairs()) report.repairs.push_back("Repaired " + repair + ".");
+    for (const auto& index : store.RebuiltIndexes())
+      report.repairs.push_back("Rebuilt the index " + index + ".");
     if (rebuild && result >= 0)
       report.repairs.push_back("Rebuilt the indexes of " + std::string(StoreKind<Rec>::kFile) +
                                " from its records.");

@@ -107,6 +107,9 @@ class EntityStore {
 
   // The start-up date refresh of reception reports and log entries.
   void RefreshDateRange();
+  // The indexes the last OpenMain found disagreeing with the records and rebuilt, each with why
+  // ("sIdxId.idx holds 59 entries for 60 records").
+  const std::vector<std::string>& RebuiltIndexes() const { return m_rebuiltIndexes; }
 
  private:
   struct Part {
@@ -143,6 +146,7 @@ class EntityStore {
   std::string& m_failure;
   Part m_main;
   Part m_staging;
+  std::vector<std::string> m_rebuiltIndexes;
 };
 
 // The operator's sentence for a write the disk refused with errno err, ending in `nothing`

@@ -6,6 +6,7 @@
 
 #include <functional>
 
+#include "storage/index_file_format.h"
 #include "storage/record_layout.h"
 #include "storage/store_check.h"
 #include "store_fixture.h"
@@ -215,6 +216,59 @@ TEST_F(DamagedFolderTest, AFifoInPlaceOfADataFileNeitherHangsNorIsReplaced) {
   ShutDown(*ctx);
   EXPECT_TRUE(std::filesystem::is_fifo(Data("Networks.DB")));
   ctx.reset();
+}
+
+// Index files that disagree with the records in what can be seen without reading every key: a
+// flipped sort order byte, entries missing. Start-up rebuilds them, says so among its repairs,
+// and the next save keeps the index in order.
+TEST_F(DamagedFolderTest, AnIndexThatDisagreesWithTheRecordsIsRebuiltAtStartUp) {
+  struct Case {
+    const char* what;
+    const char* index;
+    void (*damage)(std::string& bytes);
+    const char* said;
+  };
+  const Case cases[] = {
+      {"descending order flipped", "nleIdxD.idx",
+       [](std::string& b) { b[index_file::kAscending.offset] ^= 1; }, "order"},
+      {"ascending order flipped", "nIdxN.idx",
+       [](std::string& b) { b[index_file::kAscending.offset] ^= 1; }, "order"},
+      {"the last entry missing", "nleIdxId.idx",
+       [](std::string& b) {
+         b.replace(0, 4, Le32(2));
+         b.resize(b.size() - index_file::kIntEntrySize);
+       },
+       "2 entries for 3 records"},
+  };
+  ThreeNetworks();
+  ctx.reset();
+  Start();
+  for (const char* when : {"2026-12-01@21:00", "2026-12-02@21:00", "2026-12-03@21:00"})
+    AddLogEntry(when);
+  ShutDown(*ctx);
+  ctx.reset();
+  const auto sound = Snapshot();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string bytes = sound.at(c.index);
+    c.damage(bytes);
+    WriteBytes(Data(c.index), bytes);
+    Start();
+    EXPECT_THAT(Joined(report.repairs), HasSubstr("Rebuilt the index " + std::string(c.index)));
+    EXPECT_THAT(Joined(report.repairs), HasSubstr(c.said));
+    EXPECT_THAT(report.problems, IsEmpty());
+    AddLogEntry("2026-12-04@21:00");
+    AddNetwork("Delta", "D");
+    EXPECT_THAT(CheckStores(db()).problems, IsEmpty());
+    ShutDown(*ctx);
+    ctx.reset();
+    Start();
+    EXPECT_THAT(report.repairs, IsEmpty());
+    EXPECT_THAT(CheckStores(db()).problems, IsEmpty());
+    ShutDown(*ctx);
+    ctx.reset();
+    for (const auto& [file, fileBytes] : sound) WriteBytes(Data(file), fileBytes);
+  }
 }
 
 }  // namespace
