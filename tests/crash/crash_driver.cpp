@@ -1,5 +1,6 @@
 // crash_driver: setup DIR | save DIR | delete DIR | rename DIR | import DIR FILE | startup DIR |
-// verify DIR OPLOG. See README.md beside this file.
+// backup DIR | restore DIR | replace DIR | merge DIR FILE | verify DIR OPLOG. See README.md beside
+// this file.
 
 #include "crash_driver.h"
 
@@ -33,11 +34,22 @@ void CallCrashLibrary(const char* name) {
 
 int Usage() {
   std::cerr << "usage: crash_driver setup DIR | save DIR | delete DIR | rename DIR |\n"
-               "                    import DIR FILE | startup DIR | verify DIR OPLOG\n";
+               "                    import DIR FILE | startup DIR | backup DIR | restore DIR |\n"
+               "                    replace DIR | merge DIR FILE | verify DIR OPLOG\n";
   return 2;
 }
 
 }  // namespace
+
+std::string MergedSlogan(int32_t stationId) {
+  return "Merged slogan of station " + std::to_string(stationId);
+}
+
+std::vector<std::string> RecordFileNames() {
+  std::vector<std::string> names;
+  ForEachKind([&]<class Rec>() { names.emplace_back(StoreKind<Rec>::kFile); });
+  return names;
+}
 
 void HoldCounting() { CallCrashLibrary("dk_crash_hold"); }
 void ArmCounting() { CallCrashLibrary("dk_crash_arm"); }
@@ -57,8 +69,12 @@ int main(int argc, char** argv) {
     if (command == "delete") return RunDelete(dir);
     if (command == "rename") return RunRename(dir);
     if (command == "startup") return RunStartup(dir);
+    if (command == "backup") return RunBackup(dir);
+    if (command == "restore") return RunRestore(dir);
+    if (command == "replace") return RunReplace(dir);
   } else if (args.size() == 3) {
     if (command == "import") return RunImport(dir, fs::absolute(args[2]));
+    if (command == "merge") return RunMerge(dir, fs::absolute(args[2]));
     if (command == "verify") return RunVerify(dir, args[2]);
   }
   return Usage();

@@ -1,13 +1,17 @@
-// The five operations the crash cases interrupt. Each prints "BEGIN ..." before anything can
+// The operations the crash cases interrupt. Each prints "BEGIN ..." before anything can
 // fail, then one line per outcome the program reports ("SAVED report 101", "FAILED ..."), and
 // "DONE" when it ran to its end; the end of every run is the flush and the shut-down.
 
 #include <cstdlib>
+#include <fstream>
 #include <optional>
 #include <sstream>
 
 #include "crash_driver.h"
 #include "exchange/import_command.h"
+#include "fake_host.h"
+#include "maintenance/search_replace_screen.h"
+#include "session/backups.h"
 #include "session/lifecycle.h"
 #include "storage/record_keys.h"
 
@@ -21,13 +25,16 @@ class OperationRun {
     Say("BEGIN " + description);
   }
 
-  // Start-up; counting is armed before it when armFirst, otherwise after it. False after a
-  // FAILED line when the program cannot run.
-  bool Start(bool armFirst) {
-    if (armFirst) ArmCounting();
+  // When counting begins, seen from start-up.
+  enum class Arm { kBefore, kAfter, kByCaller };
+  // Start-up, with counting armed as asked. False after a FAILED line when the program cannot
+  // run.
+  bool Start(bool armFirst) { return Start(armFirst ? Arm::kBefore : Arm::kAfter); }
+  bool Start(Arm arm) {
+    if (arm == Arm::kBefore) ArmCounting();
     const StartupReport report = Startup(*m_ctx);
     for (const std::string& problem : report.problems) Failed("start-up: " + problem);
-    if (!armFirst) ArmCounting();
+    if (arm == Arm::kAfter) ArmCounting();
     if (!report.ok) Say("DONE");
     return report.ok;
   }
@@ -49,6 +56,18 @@ class OperationRun {
       Say(success);
     else
       Failed(what + " returned " + std::to_string(result) + ": " + Db().LastFailure());
+  }
+
+  // The outcome of a command that prints "<word> N ..." on success: "<LINE> N", or FAILED with
+  // what it wrote to its error stream.
+  void CommandOutcome(int status, const std::string& printed, const std::string& errors,
+                      const std::string& what, const std::string& word, const std::string& line) {
+    const size_t at = printed.find(word + " ");
+    if (status == 0 && at != std::string::npos)
+      Say(line + " " +
+          std::to_string(std::strtol(printed.c_str() + at + word.size() + 1, nullptr, 10)));
+    else
+      Failed(what + " exited " + std::to_string(status) + ": " + errors.substr(0, 200));
   }
 
   // The end of the run: what lags behind is flushed, then the program shuts down.
@@ -104,6 +123,48 @@ bool DamageIndexes(const fs::path& data) {
   return true;
 }
 
+// Keeps kKeptBackups backups, whatever systemproperties.ini said: the backup after them prunes one.
+bool KeepFewBackups(const fs::path& data) {
+  std::ofstream out(data / kSystemPropertiesFile, std::ios::binary | std::ios::app);
+  out << "\r\n" << kKeepBackupsKey << "=" << kKeptBackups << "\r\n";
+  return static_cast<bool>(out);
+}
+
+// Moves the set-up's backup of the other state into the case's Backups; its name, or empty.
+std::string PlaceRestoreBackup(const fs::path& dir) {
+  std::error_code ec;
+  const fs::path source = dir / kRestoreSource / kBackupsFolderName;
+  for (const auto& entry : fs::directory_iterator(source, ec)) {
+    const std::string name = entry.path().filename().string();
+    fs::create_directories(dir / kBackupsFolderName, ec);
+    fs::rename(entry.path(), dir / kBackupsFolderName / name, ec);
+    return ec ? std::string() : name;
+  }
+  return {};
+}
+
+// Picks the entry that reads text; false when the box has none.
+bool Choose(ComboState& box, std::string_view text) {
+  for (size_t i = 0; i < box.items.size(); ++i)
+    if (box.items[i] == text) {
+      box.Select(static_cast<int>(i));
+      return true;
+    }
+  return false;
+}
+
+// The live reports and log entries that link location id.
+int32_t RecordsAt(Database& db, int32_t id) {
+  int32_t n = 0;
+  auto count = [&]<class Rec>(EntityStore<Rec>& store) {
+    for (int32_t slot = 1; slot <= store.SlotsUsed(); ++slot)
+      if (StoreKind<Rec>::Id(store.At(slot)) != 0 && store.At(slot).locId == id) ++n;
+  };
+  count(db.Reports());
+  count(db.LogEntries());
+  return n;
+}
+
 }  // namespace
 
 int RunSave(const fs::path& dir) {
@@ -149,12 +210,7 @@ int RunImport(const fs::path& dir, const fs::path& listing) {
   if (!run.Start(false)) return 1;
   std::ostringstream out, err;
   const int status = RunImportCommand(run.Ctx(), {"log-entries", listing.string()}, out, err);
-  const std::string printed = out.str();
-  const size_t at = printed.find("Imported ");
-  if (status == 0 && at != std::string::npos)
-    Say("IMPORTED " + std::to_string(std::strtol(printed.c_str() + at + 9, nullptr, 10)));
-  else
-    run.Failed("import exited " + std::to_string(status) + ": " + err.str().substr(0, 200));
+  run.CommandOutcome(status, out.str(), err.str(), "import", "Imported", "IMPORTED");
   return run.Finish();
 }
 
@@ -166,6 +222,87 @@ int RunStartup(const fs::path& dir) {
   }
   if (!run.Start(true)) return 1;
   Say("STARTED");
+  return run.Finish();
+}
+
+int RunBackup(const fs::path& dir) {
+  OperationRun run(dir, "backup keeping " + std::to_string(kKeptBackups));
+  if (!KeepFewBackups(dir / Context::kDataFolderName)) {
+    run.Failed("systemproperties.ini cannot be written");
+    return 1;
+  }
+  if (!run.Start(OperationRun::Arm::kByCaller)) return 1;
+  // The backups the new one displaces, made before counting begins.
+  while (ListBackups(BackupsFolder(run.Ctx())).size() < static_cast<size_t>(kKeptBackups)) {
+    const BackupOutcome first = MakeBackup(run.Ctx(), "crash test set-up");
+    if (!first.ok) {
+      run.Failed("set-up backup: " + first.message);
+      return run.Finish();
+    }
+  }
+  ArmCounting();
+  const BackupOutcome made = MakeBackup(run.Ctx(), "crash test");
+  if (made.ok)
+    Say("BACKED UP " + made.name);
+  else
+    run.Failed(made.message);
+  return run.Finish();
+}
+
+// The restore starts and shuts down the folder itself: the run ends with it.
+int RunRestore(const fs::path& dir) {
+  OperationRun run(dir, "restore the backup of another state");
+  const std::string name = PlaceRestoreBackup(dir);
+  if (name.empty()) {
+    run.Failed("the set-up holds no backup to restore");
+    Say("DONE");
+    return 1;
+  }
+  ArmCounting();
+  const RestoreOutcome restored = RestoreBackup(run.Ctx(), name);
+  if (restored.status == 0)
+    Say("RESTORED " + name);
+  else
+    run.Failed("restore returned " + std::to_string(restored.status) + ": " + restored.message);
+  Say("DONE");
+  return restored.status == 0 ? 0 : 1;
+}
+
+int RunReplace(const fs::path& dir) {
+  OperationRun run(dir, "replace location " + std::to_string(kSearchedLocation) + " by " +
+                            std::to_string(kReplacingLocation));
+  if (!run.Start(false)) return 1;
+  // The operator answers yes to whatever the screen asks before it goes to work.
+  test::FakeHost host;
+  host.yesNoAnswers.assign(4, true);
+  SearchReplaceScreen screen(run.Ctx(), host);
+  screen.Activate();
+  const LocationRec* searched = Stored(run.Db().Locations(), kSearchedLocation);
+  const LocationRec* replacing = Stored(run.Db().Locations(), kReplacingLocation);
+  using Row = SearchReplaceScreen::Row;
+  if (!searched || !replacing || !Choose(screen.SearchBox(Row::kLocations), searched->name) ||
+      !Choose(screen.ReplaceBox(Row::kLocations), replacing->name)) {
+    run.Failed("the locations to replace are not offered");
+    return run.Finish();
+  }
+  const int32_t linked = RecordsAt(run.Db(), kSearchedLocation);
+  screen.Submit(Row::kLocations);
+  // Whatever the screen tells the operator is how it reports a replacement it could not finish.
+  for (const auto& told : host.informations)
+    run.Failed("search/replace: " + told.caption + ": " + told.text);
+  for (const std::string& notice : host.quotaNotices) run.Failed("search/replace: " + notice);
+  if (host.informations.empty() && host.quotaNotices.empty())
+    Say("REPLACED " + std::to_string(linked));
+  return run.Finish();
+}
+
+int RunMerge(const fs::path& dir, const fs::path& listing) {
+  OperationRun run(dir, "merge stations " + listing.filename().string());
+  if (!run.Start(false)) return 1;
+  std::ostringstream out, err;
+  const int status =
+      RunImportCommand(run.Ctx(), {"stations", listing.string(), "--merge"}, out, err);
+  run.CommandOutcome(status, out.str(), err.str(), "merge", "Merged", "MERGED");
   return run.Finish();
 }
 

@@ -1,6 +1,7 @@
 // The folder every crash case starts from: a few locations, equipment items and sets, networks
 // and bands, 20 stations with 5 reception reports each, 30 log entries; beside it the manifest of
-// its records and a listing of log entries to import.
+// its records, a listing of log entries to import, a listing of stations to merge, and a backup
+// of another state of the folder with the manifest of that state.
 
 #include <cstdio>
 #include <iostream>
@@ -8,6 +9,7 @@
 
 #include "crash_driver.h"
 #include "exchange/export_command.h"
+#include "session/backups.h"
 #include "session/lifecycle.h"
 #include "storage/record_keys.h"
 #include "storage/store_check.h"
@@ -184,8 +186,29 @@ bool WriteImportListing(const fs::path& dir) {
   return built && (exportError.empty() || Fail("the export failed: " + exportError));
 }
 
-// A fresh start-up must find the folder sound; its records become the manifest.
-bool CheckAndRecord(const fs::path& dir) {
+// The stations to merge: the first kMergedStations of the folder, found by the same key, with a
+// slogan and another city.
+bool WriteMergeListing(const fs::path& dir) {
+  const fs::path source = dir / "merge-source";
+  std::string exportError;
+  const bool built = BuildFolder(source, [&](Builder& b, Context& ctx) {
+    for (int32_t i = 1; i <= kMergedStations && b.Error().empty(); ++i) {
+      StationRec station = MakeStation(i);
+      station.slogans = MergedSlogan(i);
+      station.city = std::string(kMergedCity);
+      b.Add(station, "a station to merge");
+    }
+    std::ostringstream out, err;
+    const std::vector<std::string> args = {"stations", "xml", "-o", (dir / kMergeListing).string()};
+    if (b.Error().empty() && RunExportCommand(ctx, args, out, err) != 0) exportError = err.str();
+  });
+  std::error_code ignored;
+  fs::remove_all(source, ignored);
+  return built && (exportError.empty() || Fail("the export failed: " + exportError));
+}
+
+// A fresh start-up must find the folder sound; its records become the manifest file.
+bool CheckAndRecord(const fs::path& dir, const fs::path& manifestFile) {
   auto ctx = MakeContext(dir);
   const StartupReport report = Startup(*ctx);
   if (!report.ok || !report.problems.empty()) return Fail("start-up: " + report.problems.front());
@@ -194,7 +217,53 @@ bool CheckAndRecord(const fs::path& dir) {
   ShutDown(*ctx);
   if (!check.problems.empty()) return Fail("the folder is not sound: " + check.problems.front());
   std::string error;
-  return WriteManifest(manifest, dir / kManifestFile, &error) || Fail(error);
+  return WriteManifest(manifest, manifestFile, &error) || Fail(error);
+}
+
+// Changes that touch every record file: a station deleted with its reports, a location renamed
+// in its reports and log entries, an equipment item renamed in its set, a band renamed, a
+// network added.
+bool ChangeState(Builder& b) {
+  Database& db = b.Db();
+  if (db.Delete<StationRec>(kDeletedStation) != 0) return Fail("delete: " + db.LastFailure());
+  LocationRec location = db.Locations().At(db.Locations().Find(1));
+  location.name = "Old QTH before the move";
+  EquipmentRec item = db.Equipment().At(db.Equipment().Find(2));
+  item.name = "Long wire";
+  RadioBandRec band = db.Bands().At(db.Bands().Find(2));
+  band.name = "Long wave (LW)";
+  NetworkRec network;
+  network.name = "Oldies Network";
+  network.abbreviation = "ON";
+  if (db.Save(Instance::kMain, location) != 0 || db.Save(Instance::kMain, item) != 0 ||
+      db.Save(Instance::kMain, band) != 0)
+    return Fail("a rename was refused: " + db.LastFailure());
+  return b.Add(network, "a network") > 0;
+}
+
+// The other state is made on a copy of the folder, backed up there, recorded, and the copy's
+// data folder removed: what stays is its Backups with the one backup.
+bool WriteRestoreBackup(const fs::path& dir) {
+  const fs::path source = dir / kRestoreSource;
+  std::error_code ec;
+  fs::create_directories(source, ec);
+  fs::copy(dir / Context::kDataFolderName, source / Context::kDataFolderName,
+           fs::copy_options::recursive, ec);
+  if (ec) return Fail("cannot copy the folder: " + ec.message());
+  auto ctx = MakeContext(source);
+  const StartupReport report = Startup(*ctx);
+  if (!report.ok) return Fail(report.problems.front());
+  Builder builder(ctx->Stores());
+  bool ok = ChangeState(builder);
+  std::string error;
+  ok = ok && (ctx->Stores().Flush(&error) || Fail("the flush failed: " + error));
+  const BackupOutcome backup = ok ? MakeBackup(*ctx, "crash test set-up") : BackupOutcome{};
+  ShutDown(*ctx);
+  if (ok && !backup.ok) return Fail(backup.message);
+  if (!ok || !CheckAndRecord(source, dir / kRestoreManifest)) return false;
+  for (const auto& entry : fs::directory_iterator(source, ec))
+    if (entry.path().filename() != kBackupsFolderName) fs::remove_all(entry.path(), ec);
+  return !ec || Fail("cannot clear " + source.string() + ": " + ec.message());
 }
 
 }  // namespace
@@ -210,7 +279,10 @@ int RunSetup(const fs::path& dir) {
     AddStationsAndReports(b);
     AddLogEntries(b, "KLG", kLogEntries);
   });
-  return built && WriteImportListing(dir) && CheckAndRecord(dir) ? 0 : 1;
+  return built && WriteImportListing(dir) && WriteMergeListing(dir) &&
+                 CheckAndRecord(dir, dir / kManifestFile) && WriteRestoreBackup(dir)
+             ? 0
+             : 1;
 }
 
 }  // namespace dk::crash

@@ -10,6 +10,15 @@
 //   DK_FAIL_FROM=N          from the N-th call on, every call that stores bytes (write, pwrite,
 //                           writev, truncate, fsync) fails: a disk that stays full
 //   DK_FAIL_ERRNO=E         ENOSPC (default), EIO, EROFS or a number
+//   DK_SHORT_AT=N           a disk that fills in the middle of a write: when the N-th call stores
+//                           bytes (write, pwrite, writev, sendfile, copy_file_range), it stores
+//                           only the first half of them and returns that short count; from the
+//                           next call on the disk stays full (DK_FAIL_FROM=N+1 with ENOSPC)
+//   DK_TORN_AT=N            a crash in the middle of a write: the N-th call stores the first half
+//                           of its bytes and the process is killed (SIGKILL) before it returns;
+//                           a call that stores no bytes is killed before it runs, as DK_CRASH_AT
+//   DK_CRASH_IGNORE=A:B     file names that never count, nor anything named A.<suffix> (the
+//                           activity logs and their archives when DIR is the working folder)
 //   DK_COUNT_FILE=PATH      the number of counted calls is written there when the process exits
 //   DK_CRASH_TRACE=PATH     one line per counted call: "N call file [KILL|FAIL]"
 //
@@ -22,7 +31,9 @@
 #undef _FORTIFY_SOURCE
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <limits.h>
 #include <signal.h>
+#include <sys/sendfile.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/uio.h>
@@ -37,6 +48,8 @@
 namespace {
 
 constexpr size_t kPathMax = 4096;
+// The most buffers one writev takes on Linux (UIO_MAXIOV).
+constexpr int kIovMax = 1024;
 
 struct Config {
   char dir[kPathMax] = {};
@@ -44,7 +57,10 @@ struct Config {
   long crashAt = 0;
   long failAt = 0;
   long failFrom = 0;
+  long shortAt = 0;
+  long tornAt = 0;
   int failErrno = ENOSPC;
+  char ignore[kPathMax] = {};
   char countFile[kPathMax] = {};
   int traceFd = -1;
 };
@@ -101,6 +117,14 @@ __attribute__((constructor)) void Load() {
   g_config.failAt = Number("DK_FAIL_AT");
   g_config.failFrom = Number("DK_FAIL_FROM");
   g_config.failErrno = ErrnoNamed(getenv("DK_FAIL_ERRNO"));
+  g_config.shortAt = Number("DK_SHORT_AT");
+  g_config.tornAt = Number("DK_TORN_AT");
+  // A disk that filled mid-write stays full for the rest of the run.
+  if (g_config.shortAt > 0) {
+    g_config.failFrom = g_config.shortAt + 1;
+    g_config.failErrno = ENOSPC;
+  }
+  CopyText(g_config.ignore, getenv("DK_CRASH_IGNORE"));
   CopyText(g_config.countFile, getenv("DK_COUNT_FILE"));
   if (const char* trace = getenv("DK_CRASH_TRACE"); trace && *trace) {
     static OpenFn realOpen = nullptr;
@@ -147,10 +171,27 @@ __attribute__((destructor)) void Unload() {
   close(fd);
 }
 
+// True when the last part of path is one of the ignored names, or such a name and a suffix.
+bool Ignored(const char* path) {
+  const char* base = strrchr(path, '/');
+  base = base ? base + 1 : path;
+  const size_t baseLength = strlen(base);
+  for (const char* name = g_config.ignore; *name;) {
+    const char* end = strchr(name, ':');
+    const size_t length = end ? static_cast<size_t>(end - name) : strlen(name);
+    if (length > 0 && length <= baseLength && strncmp(base, name, length) == 0 &&
+        (base[length] == '\0' || base[length] == '.'))
+      return true;
+    name += length + (end ? 1 : 0);
+  }
+  return false;
+}
+
 // True when path (absolute) lies strictly inside the watched folder.
 bool Inside(const char* path) {
   const size_t n = g_config.dirLength;
-  return n > 0 && strncmp(path, g_config.dir, n) == 0 && path[n] == '/' && path[n + 1] != '\0';
+  return n > 0 && strncmp(path, g_config.dir, n) == 0 && path[n] == '/' && path[n + 1] != '\0' &&
+         !Ignored(path);
 }
 
 // The absolute form of path, taken relative to dirfd (AT_FDCWD: the working directory).
@@ -215,40 +256,89 @@ void Trace(long n, const char* call, const char* path, const char* other, const 
 // On a full disk the calls that store bytes fail; creating, renaming and removing files still
 // work, as they do on a real one.
 bool TakesSpace(const char* call) {
-  static const char* const kNames[] = {"write",    "pwrite", "writev",   "ftruncate",
-                                       "truncate", "fsync",  "fdatasync"};
+  static const char* const kNames[] = {"write",    "pwrite",          "writev",
+                                       "sendfile", "copy_file_range", "ftruncate",
+                                       "truncate", "fsync",           "fdatasync"};
   for (const char* name : kNames)
     if (strcmp(call, name) == 0) return true;
   return false;
 }
 
-// Called before every call on a watched path: counts it, kills the process at the chosen call,
-// and returns true (errno set) when the call must fail instead of running.
-bool Intercept(const char* call, const char* path, const char* other = nullptr) {
-  if (!g_ready || !g_armed || !(Inside(path) || (other && Inside(other)))) return false;
-  const long n = __atomic_add_fetch(&g_count, 1, __ATOMIC_SEQ_CST);
-  const bool crash = g_config.crashAt > 0 && n == g_config.crashAt;
-  const bool fail = (g_config.failAt > 0 && n == g_config.failAt) ||
-                    (g_config.failFrom > 0 && n >= g_config.failFrom && TakesSpace(call));
-  Trace(n, call, path, other, crash ? "KILL" : fail ? "FAIL" : "");
-  if (crash) {
-    kill(getpid(), SIGKILL);
-    _exit(137);
-  }
-  if (fail) errno = g_config.failErrno;
-  return fail;
+// The calls that carry bytes into a file, which a short or torn write cuts in half.
+bool StoresBytes(const char* call) {
+  static const char* const kNames[] = {"write", "pwrite", "writev", "sendfile", "copy_file_range"};
+  for (const char* name : kNames)
+    if (strcmp(call, name) == 0) return true;
+  return false;
 }
 
-bool InterceptFd(const char* call, int fd) {
-  if (!g_ready || !g_armed || g_config.dirLength == 0) return false;
-  char path[kPathMax];
-  return Intercept(call, PathOfFd(fd, path));
+// What the wrapper of a counted call does.
+enum class Verdict {
+  kRun,    // the call runs as it is
+  kFail,   // the call fails with errno set
+  kHalve,  // only the first half of the bytes is stored and that count returned
+  kTear,   // the first half of the bytes is stored, then the process is killed
+};
+
+[[noreturn]] void Die() {
+  kill(getpid(), SIGKILL);
+  _exit(137);
 }
+
+// Called before every call on a watched path: counts it, kills the process at the chosen call,
+// and says whether the call runs, fails (errno set) or is cut in half.
+Verdict Judge(const char* call, const char* path, const char* other = nullptr) {
+  if (!g_ready || !g_armed || !(Inside(path) || (other && Inside(other)))) return Verdict::kRun;
+  const long n = __atomic_add_fetch(&g_count, 1, __ATOMIC_SEQ_CST);
+  const bool halves = StoresBytes(call);
+  const bool crash =
+      (g_config.crashAt > 0 && n == g_config.crashAt) || (n == g_config.tornAt && !halves);
+  const bool tear = g_config.tornAt > 0 && n == g_config.tornAt && halves;
+  const bool halve = g_config.shortAt > 0 && n == g_config.shortAt && halves;
+  const bool fail = (g_config.failAt > 0 && n == g_config.failAt) ||
+                    (g_config.failFrom > 0 && n >= g_config.failFrom && TakesSpace(call));
+  Trace(n, call, path, other,
+        crash   ? "KILL"
+        : tear  ? "TORN"
+        : halve ? "SHORT"
+        : fail  ? "FAIL"
+                : "");
+  if (crash) Die();
+  if (tear) return Verdict::kTear;
+  if (halve) return Verdict::kHalve;
+  if (fail) errno = g_config.failErrno;
+  return fail ? Verdict::kFail : Verdict::kRun;
+}
+
+bool Intercept(const char* call, const char* path, const char* other = nullptr) {
+  return Judge(call, path, other) == Verdict::kFail;
+}
+
+Verdict JudgeFd(const char* call, int fd) {
+  if (!g_ready || !g_armed || g_config.dirLength == 0) return Verdict::kRun;
+  char path[kPathMax];
+  return Judge(call, PathOfFd(fd, path));
+}
+
+bool InterceptFd(const char* call, int fd) { return JudgeFd(call, fd) == Verdict::kFail; }
 
 bool InterceptAt(const char* call, int dirfd, const char* path) {
   if (!g_ready || !g_armed || g_config.dirLength == 0) return false;
   char buffer[kPathMax];
   return Intercept(call, Absolute(dirfd, path, buffer));
+}
+
+// Runs a byte-storing call as judged: store(count) stores the first count bytes and returns what
+// the call returns.
+template <class Store>
+ssize_t Stored(Verdict verdict, size_t count, Store store) {
+  switch (verdict) {
+    case Verdict::kFail: return -1;
+    case Verdict::kRun: return store(count);
+    case Verdict::kHalve: return store(count / 2);
+    case Verdict::kTear: store(count / 2); Die();
+  }
+  return -1;
 }
 
 bool Exists(int dirfd, const char* path) {
@@ -342,26 +432,57 @@ FILE* fopen64(const char* path, const char* mode) {
 }
 
 ssize_t write(int fd, const void* buf, size_t count) {
-  if (InterceptFd("write", fd)) return -1;
-  return RealWrite()(fd, buf, count);
+  return Stored(JudgeFd("write", fd), count, [&](size_t n) { return RealWrite()(fd, buf, n); });
 }
 
 ssize_t pwrite(int fd, const void* buf, size_t count, off_t offset) {
   DK_NEXT("pwrite", ssize_t(*)(int, const void*, size_t, off_t));
-  if (InterceptFd("pwrite", fd)) return -1;
-  return next(fd, buf, count, offset);
+  return Stored(JudgeFd("pwrite", fd), count, [&](size_t n) { return next(fd, buf, n, offset); });
 }
 
 ssize_t pwrite64(int fd, const void* buf, size_t count, off64_t offset) {
   DK_NEXT("pwrite64", ssize_t(*)(int, const void*, size_t, off64_t));
-  if (InterceptFd("pwrite", fd)) return -1;
-  return next(fd, buf, count, offset);
+  return Stored(JudgeFd("pwrite", fd), count, [&](size_t n) { return next(fd, buf, n, offset); });
 }
 
 ssize_t writev(int fd, const struct iovec* iov, int count) {
   DK_NEXT("writev", ssize_t(*)(int, const struct iovec*, int));
-  if (InterceptFd("writev", fd)) return -1;
-  return next(fd, iov, count);
+  const Verdict verdict = JudgeFd("writev", fd);
+  if (verdict == Verdict::kRun || verdict == Verdict::kFail || count <= 0 || count > kIovMax)
+    return verdict == Verdict::kFail ? -1 : next(fd, iov, count);
+  size_t total = 0;
+  for (int i = 0; i < count; ++i) total += iov[i].iov_len;
+  // The first n bytes of the vector: whole buffers, then part of one.
+  return Stored(verdict, total, [&](size_t n) {
+    struct iovec part[kIovMax];
+    int used = 0;
+    for (int i = 0; i < count && n > 0; ++i, ++used) {
+      part[i] = iov[i];
+      if (part[i].iov_len > n) part[i].iov_len = n;
+      n -= part[i].iov_len;
+    }
+    return used == 0 ? 0 : next(fd, part, used);
+  });
+}
+
+// std::filesystem::copy_file moves a file's bytes with these.
+ssize_t sendfile(int out, int in, off_t* offset, size_t count) {
+  DK_NEXT("sendfile", ssize_t(*)(int, int, off_t*, size_t));
+  return Stored(JudgeFd("sendfile", out), count,
+                [&](size_t n) { return next(out, in, offset, n); });
+}
+
+ssize_t sendfile64(int out, int in, off64_t* offset, size_t count) {
+  DK_NEXT("sendfile64", ssize_t(*)(int, int, off64_t*, size_t));
+  return Stored(JudgeFd("sendfile", out), count,
+                [&](size_t n) { return next(out, in, offset, n); });
+}
+
+ssize_t copy_file_range(int in, off64_t* inOffset, int out, off64_t* outOffset, size_t count,
+                        unsigned flags) {
+  DK_NEXT("copy_file_range", ssize_t(*)(int, off64_t*, int, off64_t*, size_t, unsigned));
+  return Stored(JudgeFd("copy_file_range", out), count,
+                [&](size_t n) { return next(in, inOffset, out, outOffset, n, flags); });
 }
 
 int ftruncate(int fd, off_t length) {
@@ -422,6 +543,25 @@ int unlinkat(int dirfd, const char* path, int flags) {
   DK_NEXT("unlinkat", int (*)(int, const char*, int));
   if (Exists(dirfd, path) && InterceptAt("unlinkat", dirfd, path)) return -1;
   return next(dirfd, path, flags);
+}
+
+// A folder made or removed changes the watched folder as a file does.
+int mkdir(const char* path, mode_t mode) {
+  DK_NEXT("mkdir", int (*)(const char*, mode_t));
+  if (!Exists(AT_FDCWD, path) && InterceptAt("mkdir", AT_FDCWD, path)) return -1;
+  return next(path, mode);
+}
+
+int mkdirat(int dirfd, const char* path, mode_t mode) {
+  DK_NEXT("mkdirat", int (*)(int, const char*, mode_t));
+  if (!Exists(dirfd, path) && InterceptAt("mkdirat", dirfd, path)) return -1;
+  return next(dirfd, path, mode);
+}
+
+int rmdir(const char* path) {
+  DK_NEXT("rmdir", int (*)(const char*));
+  if (Exists(AT_FDCWD, path) && InterceptAt("rmdir", AT_FDCWD, path)) return -1;
+  return next(path);
 }
 
 int remove(const char* path) {

@@ -1,15 +1,21 @@
 #!/usr/bin/env bash
 # Crash consistency of the storage engine. Every call that changes a file of the data folder
-# during five operations becomes, in turn, the point where the process is killed (SIGKILL) or
-# the disk fails (ENOSPC, EIO); after each, the next start-up must find the folder sound, with
-# every outcome the operation reported on disk and nothing stored twice.
+# (for backup and restore: of the working folder, where they write) during nine operations
+# becomes, in turn, the point where the process is killed (SIGKILL), the disk fails (ENOSPC,
+# EIO), a write stores only half its bytes on a disk that fills (short) or half its bytes and
+# the process dies (torn); after each, the next start-up must find the folder sound, with every
+# outcome the operation reported on disk, nothing stored twice, nothing half changed and nothing
+# left over.
 #
 # usage: tests/crash/run.sh BUILD_DIR [OPERATION...]
-#   OPERATION: save delete rename import startup (default: all five)
+#   OPERATION: save delete rename import startup backup restore replace merge (default: all)
 # environment:
-#   CRASH_MODES="kill ENOSPC EIO full"  the modes to run (default: these four; "full" is the
-#                                   import on a disk that stays full, EROFS is also known)
+#   CRASH_MODES="kill ENOSPC EIO short torn full"  the modes to run (default: these six; short
+#                                   and torn run on the calls that store bytes only; "full" is
+#                                   the import on a disk that stays full; EROFS is also known)
 #   CRASH_POINTS="3 17"             only these write points (default: every one)
+#   CRASH_STEP=K                    ENOSPC, EIO, short and torn on every K-th point only
+#                                   (default 1: every point; kill always runs on every point)
 #   CRASH_KEEP=DIR                  keep the folder and logs of every failing case below DIR
 #   CRASH_VERBOSE=1                 print every case, not only the failing ones
 #   CRASH_PROBLEM_LINES=N           problem lines printed per failing case (default 4)
@@ -26,14 +32,25 @@ if [[ ! -x $driver || ! -f $shim ]]; then
   exit 2
 fi
 ops=("$@")
-[[ ${#ops[@]} -eq 0 ]] && ops=(save delete rename import startup)
-read -r -a modes <<<"${CRASH_MODES:-kill ENOSPC EIO full}"
-for mode in "${modes[@]}"; do
-  if [[ ! $mode =~ ^(kill|ENOSPC|EIO|EROFS|full)$ ]]; then
-    echo "run.sh: unknown mode $mode in CRASH_MODES (kill, ENOSPC, EIO, EROFS or full)" >&2
+[[ ${#ops[@]} -eq 0 ]] && ops=(save delete rename import startup backup restore replace merge)
+for op in "${ops[@]}"; do
+  if [[ ! $op =~ ^(save|delete|rename|import|startup|backup|restore|replace|merge)$ ]]; then
+    echo "run.sh: unknown operation $op" >&2
     exit 2
   fi
 done
+read -r -a modes <<<"${CRASH_MODES:-kill ENOSPC EIO short torn full}"
+for mode in "${modes[@]}"; do
+  if [[ ! $mode =~ ^(kill|ENOSPC|EIO|EROFS|short|torn|full)$ ]]; then
+    echo "run.sh: unknown mode $mode in CRASH_MODES (kill, ENOSPC, EIO, EROFS, short, torn or full)" >&2
+    exit 2
+  fi
+done
+step=${CRASH_STEP:-1}
+if [[ ! $step =~ ^[1-9][0-9]*$ ]]; then
+  echo "run.sh: CRASH_STEP must be a whole number from 1" >&2
+  exit 2
+fi
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/dk-crash.XXXXXX") || exit 2
 trap 'rm -rf "$work"' EXIT
@@ -55,12 +72,31 @@ run_op() {
   cp -a "$work/setup" "$work/case"
   local args=("$op" "$work/case")
   [[ $op == import ]] && args+=("$work/case/import-listing.xml")
+  [[ $op == merge ]] && args+=("$work/case/merge-listing.xml")
+  # A backup and a restore write beside the data folder (Backups, the restore's own folders and
+  # marker): their calls count in the whole working folder, all but the activity logs'.
+  local watched=$work/case/Data
+  [[ $op == backup || $op == restore ]] && watched=$work/case
   # The shell's notice of a killed child is the point of the case, not news.
   {
-    timeout -k 5 60 env LD_PRELOAD="$shim" DK_CRASH_DIR="$work/case/Data" \
+    timeout -k 5 60 env LD_PRELOAD="$shim" DK_CRASH_DIR="$watched" \
+      DK_CRASH_IGNORE=Debug.log:special.log:IO.log \
       DK_CRASH_TRACE="$work/trace" "$@" "$driver" "${args[@]}" >"$work/oplog" 2>"$work/operr"
     rc=$?
   } 2>/dev/null
+}
+
+# stores_bytes LABEL: whether the traced call carries bytes into a file (short and torn apply).
+stores_bytes() {
+  [[ $1 =~ ^(write|pwrite|writev|sendfile|copy_file_range)\  ]]
+}
+
+# Failures that need not be told: a removal that fails keeps what it was removing, and so does
+# the renaming of an old backup to the hidden name it is removed under.
+may_go_untold() {
+  local label=$1
+  [[ $label == unlink* || $label == remove\ * || $label == rmdir\ * ||
+    ($label == rename* && $label == *" -> Backups/."*) ]]
 }
 
 # verify_case: the next start-up without the crash library; 0 when sound.
@@ -104,10 +140,12 @@ verify_problems() {
 
 # check_case OP MODE POINT LABEL: judges the run just made and its verify.
 check_case() {
-  local op=$1 mode=$2 point=$3 label=$4 call=${4%% *}
+  local op=$1 mode=$2 point=$3 label=$4
   local -a problems=()
   local name="$op $mode@$point ($label)"
-  if [[ $mode == kill ]]; then
+  local mark=' FAIL$'
+  [[ $mode == short ]] && mark=' SHORT$'
+  if [[ $mode == kill || $mode == torn ]]; then
     if [[ $rc -eq 0 ]]; then
       name+=" [the run ended before this point]"
     elif [[ $rc -ne 137 ]]; then
@@ -115,10 +153,10 @@ check_case() {
     fi
   elif [[ $rc -ge 124 ]]; then
     problems+=("the operation died (exit $rc) on the injected $mode: $(tail -n 1 "$work/operr")")
-  elif ! grep -q ' FAIL$' "$work/trace"; then
+  elif ! grep -q "$mark" "$work/trace"; then
     name+=" [the run ended before this point]"
   elif [[ $rc -eq 0 ]] && ! grep -q '^FAILED' "$work/oplog" &&
-    [[ $call != unlink* && $call != remove ]]; then
+    { [[ $mode == short ]] || ! may_go_untold "$label"; }; then
     problems+=("the injected $mode was not reported: the operation said $(grep -v '^BEGIN\|^DONE' "$work/oplog" | tr '\n' ' ')")
   fi
   if ! verify_case; then
@@ -146,20 +184,29 @@ for op in "${ops[@]}"; do
   summary=""
   for mode in "${modes[@]}"; do
     [[ $mode == full ]] && continue
-    mode_failed=$failed
+    mode_failed=$failed mode_cases=$((passed + failed)) k=0
     for i in $selected; do
       ((i >= 1 && i <= n)) || continue
-      if [[ $mode == kill ]]; then
-        run_op "$op" DK_CRASH_AT="$i"
-      else
-        run_op "$op" DK_FAIL_AT="$i" DK_FAIL_ERRNO="$mode"
+      label=${points[i - 1]}
+      if [[ $mode == short || $mode == torn ]]; then
+        stores_bytes "$label" || continue
       fi
-      check_case "$op" "$mode" "$i" "${points[i - 1]}"
+      if [[ $mode != kill ]]; then
+        k=$((k + 1))
+        (((k - 1) % step == 0)) || continue
+      fi
+      case $mode in
+        kill) run_op "$op" DK_CRASH_AT="$i" ;;
+        short) run_op "$op" DK_SHORT_AT="$i" ;;
+        torn) run_op "$op" DK_TORN_AT="$i" ;;
+        *) run_op "$op" DK_FAIL_AT="$i" DK_FAIL_ERRNO="$mode" ;;
+      esac
+      check_case "$op" "$mode" "$i" "$label"
     done
-    summary+=", $mode $((failed - mode_failed)) failed"
+    summary+=", $mode $((passed + failed - mode_cases)) run $((failed - mode_failed)) failed"
   done
-  echo "== $op: $n write points; $((passed - before_passed)) passed," \
-    "$((failed - before_failed)) failed$summary"
+  echo "== $op: $n write points; $((passed + failed - before_passed - before_failed)) cases," \
+    "$((passed - before_passed)) passed, $((failed - before_failed)) failed$summary"
 done
 
 # A disk that stays full from some point of the import on: the import must say so (exit 1) and
