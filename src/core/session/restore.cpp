@@ -278,13 +278,24 @@ RestoreRecovery FinishInterruptedRestore(const fs::path& workingDir) {
   RestoreRecovery recovery;
   const Places at(workingDir);
   std::string why;
-  if (!Exists(at.marker)) {
-    // A restore whose marker is gone had finished; what it left is only a copy.
-    if (Exists(at.staging) || Exists(at.old)) Tidy(at, &why);
+  const fs::path markerTemporary = at.marker.string() + ".tmp";
+  const bool marked = Exists(at.marker);
+  if (!marked && !Exists(at.staging) && !Exists(at.old) && !Exists(markerTemporary))
+    return recovery;
+  FolderLock workLock;
+  const bool held = workLock.Take(workingDir);
+  if (!marked) {
+    // A restore whose marker is gone had finished, or had not yet begun: what it left is only a
+    // copy, or the marker it was writing. A restore under way holds the working directory, and
+    // what it is writing stays.
+    std::error_code ec;
+    if (held) {
+      Tidy(at, &why);
+      fs::remove(markerTemporary, ec);
+    }
     return recovery;
   }
-  FolderLock workLock;
-  if (!workLock.Take(workingDir)) {
+  if (!held) {
     recovery.ok = false;
     recovery.problem = "Another Dialkeeper is restoring a backup into " + workingDir.string() +
                        "; wait until it has finished. Nothing was changed.";
@@ -306,6 +317,8 @@ RestoreRecovery FinishInterruptedRestore(const fs::path& workingDir) {
                       "; the data folder is as it was before it.";
   }
   if (done) done = Tidy(at, &why);
+  std::error_code ec;
+  fs::remove(markerTemporary, ec);
   if (!done) {
     recovery.ok = false;
     recovery.repair.clear();

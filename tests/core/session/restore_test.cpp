@@ -33,7 +33,8 @@ std::vector<std::string> Leftovers(const fs::path& workingDir) {
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
       const std::string name = it->path().filename().string();
-      if (name.starts_with(".") || name == "dialkeeper.restore" || name.ends_with(".restoring"))
+      if (name.starts_with(".") || name.starts_with("dialkeeper.restore") ||
+          name.ends_with(".restoring"))
         found.push_back(name);
     }
   }
@@ -166,6 +167,7 @@ TEST_F(RestoreTest, AStartAfterAnInterruptedRestoreHasTheOneFolderOrTheOther) {
     fs::create_directories(work / ".restore-new");
     lay(c.staged, work / ".restore-new" / "Data");
     lay(c.aside, work / ".restore-old");
+    test::WriteBytes(work / "dialkeeper.restore.tmp", "rea");
     if (c.marker)
       test::WriteBytes(work / "dialkeeper.restore", std::string(c.marker) + " " + name + "\r\n");
 
@@ -239,6 +241,8 @@ TEST_F(RestoreTest, LeftoversOfAStoppedBackupOrRemovalAreGoneAtTheNextStart) {
   fs::create_directories(Backups() / ".removing-2026-12-14_090000");
   test::WriteBytes(Backups() / ".removing-2026-12-14_090000" / "Stations.DB", "x");
   test::WriteBytes(Data("Stations.DB.restoring"), "half");
+  // The marker of a restore that was stopped while it wrote it.
+  test::WriteBytes(dir.Path() / "dialkeeper.restore.tmp", "copy");
   Restart();
   EXPECT_THAT(Leftovers(dir.Path()), IsEmpty());
   EXPECT_THAT(Names(), IsEmpty());
