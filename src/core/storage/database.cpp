@@ -18,6 +18,7 @@ Database::Database(const std::filesystem::path& dataDir, ActivityLog& log, LineI
       m_index(index),
       m_op(op),
       m_marker(dataDir / DirtyMarker::kFileName),
+      m_journal(dataDir / SlotJournal::kFileName),
       m_locations(dataDir, log, index, op, m_marker, m_lastFailure),
       m_networks(dataDir, log, index, op, m_marker, m_lastFailure),
       m_equipSets(dataDir, log, index, op, m_marker, m_lastFailure),
@@ -25,7 +26,16 @@ Database::Database(const std::filesystem::path& dataDir, ActivityLog& log, LineI
       m_stations(dataDir, log, index, op, m_marker, m_lastFailure),
       m_reports(dataDir, log, index, op, m_marker, m_lastFailure),
       m_logEntries(dataDir, log, index, op, m_marker, m_lastFailure),
-      m_bands(dataDir, log, index, op, m_marker, m_lastFailure) {}
+      m_bands(dataDir, log, index, op, m_marker, m_lastFailure) {
+  m_locations.File(Instance::kMain).SetJournal(&m_journal);
+  m_networks.File(Instance::kMain).SetJournal(&m_journal);
+  m_equipSets.File(Instance::kMain).SetJournal(&m_journal);
+  m_equipment.File(Instance::kMain).SetJournal(&m_journal);
+  m_stations.File(Instance::kMain).SetJournal(&m_journal);
+  m_reports.File(Instance::kMain).SetJournal(&m_journal);
+  m_logEntries.File(Instance::kMain).SetJournal(&m_journal);
+  m_bands.File(Instance::kMain).SetJournal(&m_journal);
+}
 
 namespace {
 
@@ -79,6 +89,23 @@ void OpenOne(EntityStore<Rec>& store, bool rebuild, OperatorRec& op,
   }
 }
 
+// The slot size of a main record file, by name; 0 for any other name.
+size_t SlotSizeOf(std::string_view name) {
+  size_t size = 0;
+  auto kind = [&]<class Rec>(Rec*) {
+    if (name == StoreKind<Rec>::kFile) size = RecordLayout<Rec>::kSize;
+  };
+  kind((LocationRec*)nullptr);
+  kind((NetworkRec*)nullptr);
+  kind((EquipSetRec*)nullptr);
+  kind((EquipmentRec*)nullptr);
+  kind((StationRec*)nullptr);
+  kind((ReceptionReportRec*)nullptr);
+  kind((LogEntryRec*)nullptr);
+  kind((RadioBandRec*)nullptr);
+  return size;
+}
+
 // A default that names a record no longer stored moves to the first live one (or 0).
 template <class Rec>
 void MendDefault(EntityStore<Rec>& store, uint16_t& def) {
@@ -105,6 +132,7 @@ Database::OpenReport Database::OpenAll(bool refreshDates) {
     return marker && (marker->unreadable || std::find(marker->kinds.begin(), marker->kinds.end(),
                                                       file) != marker->kinds.end());
   };
+  RepairFromJournal(marker.has_value(), report);
   // From here on index files are written by the flush at the end of start-up and later ones.
   m_index.SetDeferredSaving(true);
   OpenOne(m_stations, marked(StoreKind<StationRec>::kFile), m_op, m_dataDir, m_lastFailure, report);
@@ -154,6 +182,28 @@ Database::OpenReport Database::OpenAll(bool refreshDates) {
   return report;
 }
 
+// Before any store reads its slots: a slot a stop left half written gets its old bytes back, so
+// that the store opens on whole records. Only a run that left the marker can have left one (the
+// marker is written before any change); a journal without it is left over from a run stopped
+// between removing the two, and every write it covers returned.
+void Database::RepairFromJournal(bool marked, OpenReport& report) {
+  const std::filesystem::path file = m_dataDir / SlotJournal::kFileName;
+  if (marked) {
+    const SlotJournal::Contents journal = SlotJournal::Read(file);
+    if (journal.unreadable)
+      m_log.Warning("The journal " + file.string() + " cannot be read; it is left out.");
+    const TornSlotRepair repair = RepairTornSlots(m_dataDir, journal.entries, SlotSizeOf);
+    for (const auto& line : repair.repairs) report.repairs.push_back(line);
+    for (const auto& line : repair.problems) report.problems.push_back(line);
+    if (!repair.complete) {
+      // The next start tries again from the same journal, under the same marker.
+      m_marker.KeepUntilNextStart();
+      return;
+    }
+  }
+  if (!m_journal.Clear()) m_log.Warning("Cannot remove the journal: " + m_journal.LastError());
+}
+
 void Database::CloseAll() {
   m_locations.Close(Instance::kMain);
   m_networks.Close(Instance::kMain);
@@ -186,6 +236,9 @@ bool Database::Flush(std::string* error) {
     m_opOnDisk = m_op;
   }
   if (m_marker.IsSet() && !m_marker.Clear()) return fail(m_marker.LastError());
+  // Only once the marker is gone: a kept marker may still cover a slot a refused write left
+  // half written, and the journal is what puts it right at the next start.
+  if (!m_marker.IsSet() && !m_journal.Clear()) return fail(m_journal.LastError());
   return true;
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "storage/entity_store.h"
+#include "storage/slot_journal.h"
 
 namespace dk {
 
@@ -55,10 +56,10 @@ class Database {
     std::vector<std::string> repairs;
   };
   // Opens or creates every main store in start-up order. When the last run left the dirty
-  // marker, the kinds it names get their indexes rebuilt from the records and the operations it
-  // lists are finished. The counts, date ranges and defaults of the operator settings follow
-  // the records; everything that changed is flushed at the end, and nothing is written when
-  // nothing changed.
+  // marker, the slots its journal shows half written get their old bytes back first, the kinds it
+  // names get their indexes rebuilt from the records and the operations it lists are finished. The
+  // counts, date ranges and defaults of the operator settings follow the records; everything that
+  // changed is flushed at the end, and nothing is written when nothing changed.
   OpenReport OpenAll(bool refreshDates);
   // Closes the main stores (radio bands last, when the program ends).
   void CloseAll();
@@ -88,8 +89,8 @@ class Database {
   bool Unlink(const StationRec& gone);
 
   // Writes what may lag behind the records (index files, Operator.txt) and removes the dirty
-  // marker. True when everything is on disk; false with the reason in *error otherwise (the
-  // marker then stays, so the next start-up repairs from the records).
+  // marker and then the journal. True when everything is on disk; false with the reason in *error
+  // otherwise (the marker then stays, so the next start-up repairs from the records).
   bool Flush(std::string* error = nullptr);
   // True while something lags behind the records (a flush would write).
   bool HasPendingWrites() const;
@@ -113,6 +114,7 @@ class Database {
   OperatorRec& m_op;
   std::string m_lastFailure;
   DirtyMarker m_marker;
+  SlotJournal m_journal;
   EntityStore<LocationRec> m_locations;
   EntityStore<NetworkRec> m_networks;
   EntityStore<EquipSetRec> m_equipSets;
@@ -131,6 +133,7 @@ class Database {
   template <class Rec>
   bool Find(int32_t id);
   bool ResumeOperation(const std::string& line, std::string* done);
+  void RepairFromJournal(bool marked, OpenReport& report);
   bool CascadeFailed();
 };
 

@@ -15,6 +15,7 @@
 
 #include "storage/record_layout.h"
 #include "storage/records.h"
+#include "storage/slot_journal.h"
 #include "storage/store_kinds.h"
 
 namespace dk {
@@ -342,6 +343,15 @@ bool RecordFile<Rec>::WriteRegion(const std::string& bytes, int64_t offset, size
   // What the file holds there now; shorter where the region runs past its end (an append,
   // which the caller cuts off again when the write fails).
   const std::string before = ReadAt(m_fd, bytes.size(), offset);
+  // A write over slots the file holds is noted first, so that a stop in the middle of it (a
+  // kill) leaves what start-up needs to give a half-written slot its old bytes back. Appends
+  // need no entry: a partial slot at the end is cut off at start-up.
+  if (m_journal && offset >= static_cast<int64_t>(kRecordHeaderSize) && !before.empty()) {
+    const auto size = static_cast<int64_t>(RecordLayout<Rec>::kSize);
+    const auto first = static_cast<int32_t>((offset - kRecordHeaderSize) / size + 1);
+    if (!m_journal->Note(m_file.filename().string(), first, before, bytes))
+      return Failed(m_journal->LastErrno());
+  }
   const ssize_t n = DiskWriteOnce(bytes.data(), bytes.size(), offset);
   if (n == static_cast<ssize_t>(bytes.size())) {
     ForgetTorn(offset, offset + static_cast<int64_t>(bytes.size()));
@@ -442,6 +452,13 @@ bool RecordFile<Rec>::EndBatch() {
 template <class Rec>
 bool RecordFile<Rec>::Empty() {
   if (m_readOnly || m_fd < 0) return Failed(EROFS);
+  // The journal's earlier entries of this file stop describing its slots once new records are
+  // appended where the cut ones were; a slot still half written must be whole before that.
+  if (m_journal) {
+    MendTorn();
+    if (!m_torn.empty()) return Failed(errno);
+    if (!m_journal->NoteCut(m_file.filename().string())) return Failed(m_journal->LastErrno());
+  }
   const int32_t count = recordCount, used = slotsUsed;
   recordCount = 0;
   slotsUsed = 0;

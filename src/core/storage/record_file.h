@@ -19,6 +19,8 @@
 
 namespace dk {
 
+class SlotJournal;
+
 // Header layout: byte version length, 10 bytes version text, int16 recordCount, int16 slotsUsed,
 // int16 highestId, little-endian.
 inline constexpr size_t kRecordHeaderSize = 17;
@@ -89,7 +91,8 @@ class RecordFile {
   // are not written (their table entries stay new).
   void BeginBatch() { m_batching = true; }
   bool EndBatch();
-  // Zero counts (highestId stays), the file cut to its header. False when the disk refused it.
+  // Zero counts (highestId stays), the file cut to its header. False when the disk (or the
+  // journal) refused it, or while a slot still holds part of a refused write.
   bool Empty();
   // The reason of the last failed write ("No space left on device"), and its errno.
   const std::string& LastError() const { return m_lastError; }
@@ -100,6 +103,11 @@ class RecordFile {
   bool HasTornSlots() const { return !m_torn.empty(); }
   // Replaces pwrite for every write of this file (tests); an empty function restores pwrite.
   void SetDiskWrite(DiskWrite write) { m_diskWrite = std::move(write); }
+  // The journal that gets an entry before every write over slots the file already holds (the
+  // main stores; a staging file is thrown away after a stop and has none). When the entry
+  // cannot be appended the write is refused (kWriteFailed, LastError()) and nothing is written.
+  // The journal must outlive the file's writes; null for none.
+  void SetJournal(SlotJournal* journal) { m_journal = journal; }
 
   // Table entry of slot n (1-based); requires 1 <= n <= slotsUsed.
   Rec& Entry(int32_t n) {
@@ -168,6 +176,7 @@ class RecordFile {
   std::string m_lastError;
   int m_lastErrno = 0;
   DiskWrite m_diskWrite;
+  SlotJournal* m_journal = nullptr;
   // Old bytes of slots (or the header) that a refused write left half new, by file offset.
   std::map<int64_t, std::string> m_torn;
 };
