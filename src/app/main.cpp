@@ -3,9 +3,11 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QSettings>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,6 +17,7 @@
 #include "exchange/import_command.h"
 #include "foundation/app_windows.h"
 #include "foundation/command_line.h"
+#include "foundation/terminal_text.h"
 #include "maintenance/reindex_command.h"
 #include "propagation/path_command.h"
 #include "session/backup_command.h"
@@ -26,6 +29,34 @@
 #include "storage/store_check.h"
 
 namespace {
+
+// Commands print record texts, which are Latin-1, to a terminal whose locale may read UTF-8:
+// while this lives, standard output and standard error are converted for such a terminal.
+class TerminalEncoding {
+ public:
+  TerminalEncoding() {
+    if (!dk::LocaleReadsUtf8(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"), std::getenv("LANG")))
+      return;
+    m_out.emplace(std::cout.rdbuf());
+    m_err.emplace(std::cerr.rdbuf());
+    m_plainOut = std::cout.rdbuf(&*m_out);
+    m_plainErr = std::cerr.rdbuf(&*m_err);
+  }
+  TerminalEncoding(const TerminalEncoding&) = delete;
+  TerminalEncoding& operator=(const TerminalEncoding&) = delete;
+  ~TerminalEncoding() {
+    if (m_plainOut == nullptr) return;
+    std::cout.flush();
+    std::cerr.flush();
+    std::cout.rdbuf(m_plainOut);
+    std::cerr.rdbuf(m_plainErr);
+  }
+
+ private:
+  std::optional<dk::Utf8TerminalBuffer> m_out, m_err;
+  std::streambuf* m_plainOut = nullptr;
+  std::streambuf* m_plainErr = nullptr;
+};
 
 int BadUsage(const std::string& what) {
   std::cerr << "dialkeeper: " << what << "\n\n" << dk::UsageText();
@@ -113,8 +144,8 @@ using CommandRunner = int (*)(dk::Context&, const std::vector<std::string>&, std
 
 // Draws a chart for `stats --png`. Qt draws only with an application object, made here on the
 // "offscreen" platform, so that the command needs no display.
-bool WriteChartOffscreen(const dk::ReportChart& chart, const std::filesystem::path& file,
-                         int width, int height, std::string* error) {
+bool WriteChartOffscreen(const dk::ReportChart& chart, const std::filesystem::path& file, int width,
+                         int height, std::string* error) {
   std::unique_ptr<QApplication> app;
   if (QCoreApplication::instance() == nullptr) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -171,6 +202,7 @@ int main(int argc, char** argv) {
   dir = std::filesystem::absolute(dir, ec);
 
   if (cl.command.empty()) return RunWindows(dir, argc, argv);
+  const TerminalEncoding encoding;
   dk::Context ctx(dir);
   const std::string& command = cl.command.front();
   if (command == "check") {
@@ -181,8 +213,9 @@ int main(int argc, char** argv) {
   // These two work on a folder that is not started: restore starts it itself, and the list of
   // backups is read while the windows may hold the folder.
   if (command == "restore" || command == "backups") {
-    const int status = command == "restore" ? dk::RunRestoreCommand(ctx, rest, std::cout, std::cerr)
-                                            : dk::RunBackupsCommand(ctx, rest, std::cout, std::cerr);
+    const int status = command == "restore"
+                           ? dk::RunRestoreCommand(ctx, rest, std::cout, std::cerr)
+                           : dk::RunBackupsCommand(ctx, rest, std::cout, std::cerr);
     if (status == 2 && command == "backups") std::cerr << "\n" << dk::UsageText();
     return status;
   }

@@ -74,6 +74,18 @@ cmp -s "$work/nets.csv" "$work/second/nets-after.csv" || { echo "FAIL a refused 
 out=$("$exe" -C "$work/second" path 1 2>&1); expect path-unknown 2 $? "$out" "no station has the identifier 1"
 out=$("$exe" -C "$work/second" greyline 2>&1); expect greyline-no-location 1 $? "$out" "no default location is set"
 
+# Record texts are Latin-1 in the data folder; commands print them in the terminal's encoding.
+mkdir -p "$work/accents"
+printf 'locId,name,latitude,longitude\r\n1,Home,43.65,-79.38\r\n' > "$work/accents/locations.csv"
+printf 'stationId,active,frequency,frequencyType,callSign,city,latitude,longitude\r\n1,Yes,690,kHz,CKGM,Montr\xc3\xa9al,45.5,-73.6\r\n' > "$work/accents/stations.csv"
+out=$("$exe" -C "$work/accents" import locations locations.csv 2>&1); expect accents-location 0 $? "$out" "Imported 1 record"
+out=$("$exe" -C "$work/accents" import stations stations.csv 2>&1); expect accents-station 0 $? "$out" "Imported 1 record"
+LC_ALL= LC_CTYPE= LANG=C.UTF-8 "$exe" -C "$work/accents" path 1 --location 1 --date 2026-12-15 --time 04:00 > "$work/accents/utf8.txt" 2>&1
+expect path-utf8 0 $? "$(cat "$work/accents/utf8.txt")" "Montréal"
+iconv -f UTF-8 -t UTF-8 "$work/accents/utf8.txt" > /dev/null 2>&1 || { echo "FAIL path-utf8 printed bytes that are not UTF-8"; failures=$((failures + 1)); }
+LC_ALL=C "$exe" -C "$work/accents" path 1 --location 1 --date 2026-12-15 --time 04:00 > "$work/accents/latin1.txt" 2>&1
+expect path-latin1 0 $? "$(iconv -f LATIN1 -t UTF-8 "$work/accents/latin1.txt")" "Montréal"
+
 # backups: the imports above backed the folder up before their Done; backup makes one now, and
 # restore puts one back after saving the folder as it is, but not while another program holds it.
 out=$("$exe" -C "$work/second" backup 2>&1); expect backup 0 $? "$out" "was backed up to"
