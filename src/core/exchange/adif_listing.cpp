@@ -6,6 +6,7 @@
 #include "editing/coordinates.h"
 #include "exchange/adif_values.h"
 #include "foundation/text_file.h"
+#include "foundation/text_utils.h"
 #include "foundation/value_forms.h"
 #include "propagation/path_facts.h"
 #include "session/lifecycle.h"
@@ -18,6 +19,7 @@ namespace {
 struct StationFields {
   int64_t hz = 0;
   std::string callSign;
+  std::string name;
   std::string country;
   std::string state;
   std::string city;
@@ -100,6 +102,7 @@ class AdifPlaces {
       const StationRec& s = m_ctx.Stores().Stations().At(recNo);
       it->second.hz = s.frequencyHz;
       it->second.callSign = AdifAscii(s.callSign);
+      it->second.name = AdifAscii(s.name);
       it->second.country = AdifAscii(s.country);
       it->second.state = AdifAscii(s.provState);
       it->second.city = AdifAscii(s.city);
@@ -147,18 +150,90 @@ std::string Header(const ListingChoices& choices) {
   return out + "<EOH>" + std::string(kLineEnd);
 }
 
-// The fields every hearing has in the same form, from SWL to MY_ANTENNA.
-void AppendHearing(std::string& out, std::string_view callSign, int64_t hz, std::string_view stamp,
-                   const StationFields* station, std::string_view qth,
-                   const LocationFields* location, const RigFields* rig) {
+// The reports' station label, Digits16 of the hertz, "-" and the call sign: all a report whose
+// station is gone still tells of it.
+StationFields StationOfLabel(std::string_view label) {
+  StationFields fields;
+  const size_t dash = label.find('-');
+  if (dash == std::string_view::npos) return fields;
+  if (IsDecimalInteger(label.substr(0, dash))) fields.hz = IntegerOf(label.substr(0, dash));
+  fields.callSign = AdifAscii(label.substr(dash + 1));
+  return fields;
+}
+
+// Who was heard, for a hearing without a call sign: the station's name, or for a station without
+// one either its frequency; empty when there is a call sign, which names the station itself.
+std::string UncalledName(std::string_view callSign, const StationFields* station, int64_t hz) {
+  if (!callSign.empty()) return {};
+  if (station != nullptr && !station->name.empty()) return station->name;
+  const std::string mhz = AdifMegahertz(hz);
+  return mhz.empty() ? std::string("a station without call sign or frequency") : mhz + " MHz";
+}
+
+// A stamp that was cleared, or never set: it holds no moment at all.
+bool IsClearedStamp(std::string_view stamp) {
+  const std::string trimmed = Trim(stamp);
+  return trimmed.empty() || trimmed.starts_with(kZeroStamp.substr(0, 10));
+}
+
+// QSO_DATE and TIME_ON, each when the stamp holds a real one; what was left out and why, or an
+// empty text when both went out.
+std::string AppendStamp(std::string& out, std::string_view stamp) {
+  const std::optional<AdifDateTime> when = AdifDateTimeOf(stamp);
+  const std::string shown = "\"" + Trim(stamp) + "\"";
+  if (!when)
+    return IsClearedStamp(stamp) ? "no date and time (cleared); QSO_DATE and TIME_ON left out"
+                                 : shown + " is no date and time; QSO_DATE and TIME_ON left out";
+  AppendAdifField(out, "QSO_DATE", when->date);
+  AppendAdifField(out, "TIME_ON", when->time);
+  if (when->date.empty() && when->time.empty())
+    return shown +
+           " holds no day of the calendar and no time of day; QSO_DATE and TIME_ON left out";
+  if (when->date.empty()) return shown + " holds no day of the calendar; QSO_DATE left out";
+  if (when->time.empty()) return shown + " holds no time of day; TIME_ON left out";
+  return {};
+}
+
+// The records written without a date or time they could not hold, named for the operator.
+class LeftOutStamps {
+ public:
+  void Add(std::string record, const std::string& why) {
+    if (!why.empty()) m_named.push_back(std::move(record) + ": " + why);
+  }
+  // The count and the first records into notes, every record into the activity log.
+  void Report(Context& ctx, std::vector<std::string>& notes) const {
+    if (m_named.empty()) return;
+    const size_t n = m_named.size();
+    notes.push_back(std::to_string(n) + (n == 1 ? " record was" : " records were") +
+                    " written without a date or time it could not hold (ADIF takes only real "
+                    "ones); mend them in the log and export again:");
+    for (size_t i = 0; i < n; ++i) {
+      ctx.Log().Warning("ADIF export: " + m_named[i]);
+      if (i < kNamedInNotes) notes.push_back(m_named[i]);
+    }
+    if (n > kNamedInNotes)
+      notes.push_back("... and " + std::to_string(n - kNamedInNotes) +
+                      " more, each named in the activity log");
+  }
+
+ private:
+  // A full log may hold thousands: the notes name this many, the activity log every one.
+  static constexpr size_t kNamedInNotes = 20;
+  std::vector<std::string> m_named;
+};
+
+// The fields every hearing has in the same form, from SWL to MY_ANTENNA; what the stamp could
+// not give (see AppendStamp).
+std::string AppendHearing(std::string& out, std::string_view callSign, int64_t hz,
+                          std::string_view stamp, const StationFields* station,
+                          std::string_view qth, const LocationFields* location,
+                          const RigFields* rig) {
   AppendAdifField(out, "SWL", "Y");
   AppendAdifField(out, "CALL", callSign);
+  AppendAdifField(out, "NAME", UncalledName(callSign, station, hz));
   AppendAdifField(out, "FREQ", AdifMegahertz(hz));
   if (const auto band = AdifBandOf(hz)) AppendAdifField(out, "BAND", *band);
-  if (const auto when = AdifDateTimeOf(stamp)) {
-    AppendAdifField(out, "QSO_DATE", when->date);
-    AppendAdifField(out, "TIME_ON", when->time);
-  }
+  std::string leftOut = AppendStamp(out, stamp);
   if (station != nullptr) {
     AppendAdifField(out, "COUNTRY", station->country);
     AppendAdifField(out, "STATE", station->state);
@@ -173,41 +248,60 @@ void AppendHearing(std::string& out, std::string_view callSign, int64_t hz, std:
     AppendAdifField(out, "MY_RIG", rig->receiver);
     AppendAdifField(out, "MY_ANTENNA", rig->antenna);
   }
+  return leftOut;
 }
 
-void AppendEnd(std::string& out, int distanceKm, std::string_view comment, bool posted) {
+// From DISTANCE to APP_DIALKEEPER_STATION, which repeats NAME for a hearing without call sign.
+void AppendEnd(std::string& out, int distanceKm, std::string_view comment, bool posted,
+               std::string_view uncalled) {
   if (distanceKm > 0) AppendAdifField(out, "DISTANCE", std::to_string(distanceKm));
   AppendAdifField(out, "COMMENT", comment);
   AppendAdifField(out, kAdifPostedField, posted ? "Y" : "N");
+  AppendAdifField(out, kAdifStationField, uncalled);
 }
 
-void AppendReport(std::string& out, const ReceptionReportRec& r, AdifPlaces& places) {
-  // A report whose station is gone still tells when and where it was heard.
+// "log entry 12 (CFRB)": a record as the notes name it.
+std::string Named(std::string_view kind, int32_t id, std::string_view callSign,
+                  std::string_view uncalled) {
+  return std::string(kind) + " " + std::to_string(id) + " (" +
+         std::string(callSign.empty() ? uncalled : callSign) + ")";
+}
+
+void AppendReport(std::string& out, const ReceptionReportRec& r, AdifPlaces& places,
+                  LeftOutStamps& leftOut) {
+  // A report whose station is gone still tells when and where it was heard, and of the station
+  // what its label kept.
   const StationFields* station = places.StationById(r.stationId);
-  AppendHearing(out, station != nullptr ? station->callSign : std::string(),
-                station != nullptr ? station->hz : 0, r.date, station,
-                station != nullptr ? station->city : std::string(), places.Location(r.locId),
-                places.Rig(r.equipSetId));
+  const StationFields gone = station == nullptr ? StationOfLabel(r.station) : StationFields{};
+  const StationFields& heard = station != nullptr ? *station : gone;
+  const std::string uncalled = UncalledName(heard.callSign, station, heard.hz);
+  leftOut.Add(Named("reception report", r.receptionId, heard.callSign, uncalled),
+              AppendHearing(out, heard.callSign, heard.hz, r.date, station, heard.city,
+                            places.Location(r.locId), places.Rig(r.equipSetId)));
   std::string comment = AdifAscii(r.signalQuality);
   if (const std::string activity = AdifAscii(r.activityReport); !activity.empty())
     comment += (comment.empty() ? "" : "; ") + activity;
-  AppendEnd(out, r.distance, comment, r.posted);
+  AppendEnd(out, r.distance, comment, r.posted, uncalled);
   out += "<EOR>";
   out += kLineEnd;
 }
 
-void AppendLogEntry(std::string& out, const LogEntryRec& e, AdifPlaces& places) {
+void AppendLogEntry(std::string& out, const LogEntryRec& e, AdifPlaces& places,
+                    LeftOutStamps& leftOut) {
   const int64_t hz = ToBaseUnits(e.freq, e.freqType);
   const StationFields* station = places.StationOf(hz, e.callSign);
   const LocationFields* location = places.Location(e.locId);
-  AppendHearing(out, AdifAscii(e.callSign), hz, e.dateTime, station, AdifAscii(e.city), location,
-                places.Rig(e.equipSetId));
+  const std::string callSign = AdifAscii(e.callSign);
+  const std::string uncalled = UncalledName(callSign, station, hz);
+  leftOut.Add(Named("log entry", e.logId, callSign, uncalled),
+              AppendHearing(out, callSign, hz, e.dateTime, station, AdifAscii(e.city), location,
+                            places.Rig(e.equipSetId)));
   // A log entry keeps no distance of its own: the program's figure for the two places.
   int distance = 0;
   if (station != nullptr && station->position && location != nullptr && location->position)
     distance = DistanceKm(location->position->latitude, location->position->longitude,
                           station->position->latitude, station->position->longitude);
-  AppendEnd(out, distance, AdifAscii(e.observations), e.posted);
+  AppendEnd(out, distance, AdifAscii(e.observations), e.posted, uncalled);
   AppendAdifField(out, kAdifFlagField, AdifAscii(e.flag));
   out += "<EOR>";
   out += kLineEnd;
@@ -215,13 +309,16 @@ void AppendLogEntry(std::string& out, const LogEntryRec& e, AdifPlaces& places) 
 
 template <class Rec>
 std::string AdifOf(Context& ctx, const Selected<Rec>& selected, const ListingChoices& choices,
-                   void (*append)(std::string&, const Rec&, AdifPlaces&)) {
+                   std::vector<std::string>& notes,
+                   void (*append)(std::string&, const Rec&, AdifPlaces&, LeftOutStamps&)) {
   if (selected.records.empty() && selected.total == 0) return {};
   std::string out = Header(choices);
   AdifPlaces places(ctx);
-  AppendRecords(out, selected, [&places, append](std::string& into, const Rec& rec) {
-    append(into, rec, places);
+  LeftOutStamps leftOut;
+  AppendRecords(out, selected, [&places, &leftOut, append](std::string& into, const Rec& rec) {
+    append(into, rec, places, leftOut);
   });
+  leftOut.Report(ctx, notes);
   // The driver's file ends with a line end of its own.
   if (out.size() >= kLineEnd.size()) out.resize(out.size() - kLineEnd.size());
   return out;
@@ -230,13 +327,13 @@ std::string AdifOf(Context& ctx, const Selected<Rec>& selected, const ListingCho
 }  // namespace
 
 std::string AdifListing(Context& ctx, const Selected<ReceptionReportRec>& selected,
-                        const ListingChoices& choices) {
-  return AdifOf(ctx, selected, choices, &AppendReport);
+                        const ListingChoices& choices, std::vector<std::string>& notes) {
+  return AdifOf(ctx, selected, choices, notes, &AppendReport);
 }
 
 std::string AdifListing(Context& ctx, const Selected<LogEntryRec>& selected,
-                        const ListingChoices& choices) {
-  return AdifOf(ctx, selected, choices, &AppendLogEntry);
+                        const ListingChoices& choices, std::vector<std::string>& notes) {
+  return AdifOf(ctx, selected, choices, notes, &AppendLogEntry);
 }
 
 }  // namespace dk

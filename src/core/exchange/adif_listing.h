@@ -7,6 +7,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "exchange/listing.h"
 #include "session/context.h"
@@ -18,6 +19,9 @@ inline constexpr std::string_view kAdifProgramId = "Dialkeeper";
 // What ADIF has no field for travels in the program's own fields, which other loggers ignore.
 inline constexpr std::string_view kAdifPostedField = "APP_DIALKEEPER_POSTED";
 inline constexpr std::string_view kAdifFlagField = "APP_DIALKEEPER_FLAG";
+// A hearing of a station without a call sign names the station here and in NAME (the field
+// other loggers show for the station heard), so that no record goes out anonymous.
+inline constexpr std::string_view kAdifStationField = "APP_DIALKEEPER_STATION";
 
 // The kinds an ADIF file holds; an ADIF listing of any other kind is refused with this message.
 inline constexpr std::string_view kAdifKindsOnly =
@@ -26,10 +30,12 @@ inline constexpr std::string_view kAdifKindsOnly =
 // The file's content; empty (nothing to write) when nothing is selected and the store is empty.
 // With nothing selected from a store that holds records, the header alone. The stations,
 // locations and equipment sets the records name are read once per listing; the header's
-// timestamp is choices.exportStamp.
+// timestamp is choices.exportStamp. A record whose date or time is no real one (2024-02-30, the
+// cleared stamp) goes out without QSO_DATE or TIME_ON: notes receives a count and the records
+// named, and the activity log a WARNING line for each.
 std::string AdifListing(Context& ctx, const Selected<ReceptionReportRec>& selected,
-                        const ListingChoices& choices);
+                        const ListingChoices& choices, std::vector<std::string>& notes);
 std::string AdifListing(Context& ctx, const Selected<LogEntryRec>& selected,
-                        const ListingChoices& choices);
+                        const ListingChoices& choices, std::vector<std::string>& notes);
 
 }  // namespace dk

@@ -1,8 +1,10 @@
 #include "exchange/adif_reader.h"
 
 #include <algorithm>
+#include <iterator>
 #include <optional>
 #include <set>
+#include <vector>
 
 #include "editing/calendar.h"
 #include "exchange/adif_listing.h"
@@ -11,15 +13,22 @@
 #include "exchange/sheet_text.h"
 #include "foundation/text_utils.h"
 #include "foundation/value_forms.h"
+#include "storage/record_layout.h"
 
 namespace dk {
 namespace {
 
 // The fields our own export writes that a log entry takes from the catalogue, the location and
 // the equipment set instead: read back without a word.
-constexpr std::string_view kDerivedFields[] = {"SWL",        "BAND",    "COUNTRY",       "STATE",
-                                               "GRIDSQUARE", "MY_RIG",  "MY_GRIDSQUARE", "MY_CITY",
-                                               "MY_ANTENNA", "DISTANCE"};
+constexpr std::string_view kDerivedFields[] = {
+    "SWL",           "BAND",    "COUNTRY",    "STATE",    "GRIDSQUARE",     "MY_RIG",
+    "MY_GRIDSQUARE", "MY_CITY", "MY_ANTENNA", "DISTANCE", kAdifStationField};
+// Other loggers keep more remarks than COMMENT: they follow it in the observations, in this
+// order, each set off from the one before.
+constexpr std::string_view kRemarkFields[] = {"COMMENT", "NOTES", "QSLMSG"};
+constexpr std::string_view kRemarkSeparator = "; ";
+// The records named in the note on remarks cut by the observations' width.
+constexpr size_t kNamedCutRecords = 8;
 // A longer length cannot fit in a file the import reads (see kImportFileLimit).
 constexpr size_t kLongestLengthDigits = 10;
 // The unknown field names a note lists before it says "...".
@@ -80,16 +89,33 @@ void SetFrequency(int64_t hz, LogEntryRec& rec) {
   }
 }
 
+// The characters a log entry's observations hold.
+size_t ObservationsCapacity() {
+  for (const RecordField<LogEntryRec>& field : RecordLayout<LogEntryRec>::kFields)
+    if (field.name == "observations") return field.width - 1;
+  return 0;
+}
+
 // Turns the fields of one record into a log entry; what makes it unusable otherwise.
 class EntryOfRecord {
  public:
   EntryOfRecord(bool utf8, int& replaced, std::set<std::string>& unknownNames, int& unknown)
       : m_utf8(utf8), m_replaced(replaced), m_unknownNames(unknownNames), m_unknown(unknown) {}
 
+  // True when the record's NOTES or QSLMSG did not fit into the observations after COMMENT (the
+  // entry holds them cut, as every text longer than its field is).
+  bool RemarksCut() const { return m_remarksCut; }
+
   // Empty when rec holds the entry; otherwise why the record is skipped.
   std::string Fill(const AdifRecord& record, LogEntryRec& rec) {
-    std::optional<std::string_view> date, time, freq;
+    std::optional<std::string_view> date, time, freq, name, station;
+    std::string remarks[std::size(kRemarkFields)];
     for (const AdifField& f : record) {
+      const auto remark = std::find(std::begin(kRemarkFields), std::end(kRemarkFields), f.name);
+      if (remark != std::end(kRemarkFields)) {
+        remarks[remark - std::begin(kRemarkFields)] = Text(f.data);
+        continue;
+      }
       if (f.name == "QSO_DATE")
         date = ImportTrim(f.data);
       else if (f.name == "TIME_ON")
@@ -100,8 +126,10 @@ class EntryOfRecord {
         rec.callSign = Text(f.data);
       else if (f.name == "QTH")
         rec.city = Text(f.data);
-      else if (f.name == "COMMENT")
-        rec.observations = Text(f.data);
+      else if (f.name == "NAME")
+        name = ImportTrim(f.data);
+      else if (f.name == kAdifStationField)
+        station = ImportTrim(f.data);
       else if (f.name == kAdifFlagField)
         rec.flag = Text(f.data);
       else if (f.name == kAdifPostedField)
@@ -109,6 +137,10 @@ class EntryOfRecord {
       else if (!Derived(f.name))
         Unknown(f.name);
     }
+    // Our own export repeats the station's name from APP_DIALKEEPER_STATION in NAME; another
+    // logger's NAME (its operator's) has no place in a log entry.
+    if (name && name != station) Unknown("NAME");
+    Observe(remarks, rec);
     if (!date) return "no QSO_DATE";
     if (!time) return "no TIME_ON";
     if (!freq) return "no FREQ";
@@ -131,6 +163,18 @@ class EntryOfRecord {
     data = ImportTrim(data);
     return m_utf8 ? Latin1OfUtf8(data, m_replaced) : std::string(data);
   }
+  // COMMENT, NOTES and QSLMSG joined into the observations.
+  void Observe(const std::string (&remarks)[std::size(kRemarkFields)], LogEntryRec& rec) {
+    rec.observations.clear();
+    bool others = false;
+    for (size_t i = 0; i < std::size(kRemarkFields); ++i) {
+      if (remarks[i].empty()) continue;
+      if (!rec.observations.empty()) rec.observations += kRemarkSeparator;
+      rec.observations += remarks[i];
+      others = others || i > 0;
+    }
+    m_remarksCut = others && rec.observations.size() > ObservationsCapacity();
+  }
   static bool Derived(std::string_view name) {
     return std::find(std::begin(kDerivedFields), std::end(kDerivedFields), name) !=
            std::end(kDerivedFields);
@@ -141,6 +185,7 @@ class EntryOfRecord {
   }
 
   bool m_utf8;
+  bool m_remarksCut = false;
   int& m_replaced;
   std::set<std::string>& m_unknownNames;
   int& m_unknown;
@@ -207,6 +252,18 @@ std::string UnknownNote(int unknown, const std::set<std::string>& names) {
   return note + ")";
 }
 
+// "2 records' NOTES or QSLMSG cut ...": the operator learns that other loggers' remarks were
+// shortened, and where.
+std::string RemarksCutNote(const std::vector<size_t>& records) {
+  std::string note = "NOTES or QSLMSG of " + std::to_string(records.size()) +
+                     (records.size() == 1 ? " record" : " records") +
+                     " cut: the observations hold " + std::to_string(ObservationsCapacity()) +
+                     " characters, COMMENT first (record" + (records.size() == 1 ? " " : "s ");
+  for (size_t i = 0; i < records.size() && i < kNamedCutRecords; ++i)
+    note += (i == 0 ? "" : ", ") + std::to_string(records[i]);
+  return note + (records.size() > kNamedCutRecords ? ", ...)" : ")");
+}
+
 }  // namespace
 
 ImportReadResult ReadAdifRecords(std::string_view content, std::vector<AdifRecord>& records) {
@@ -249,6 +306,7 @@ ImportReadResult ImportLEAdif(std::string_view content, bool unique,
   std::set<std::string> unknownNames;
   EntryOfRecord entryOf(utf8, replaced, unknownNames, unknown);
   size_t committed = 0;
+  std::vector<size_t> remarksCut;
   for (size_t n = 0; n < records.size(); ++n) {
     LogEntryRec rec;
     const std::string skipped = entryOf.Fill(records[n], rec);
@@ -256,6 +314,7 @@ ImportReadResult ImportLEAdif(std::string_view content, bool unique,
       result.notes.push_back("record " + std::to_string(n + 1) + ": " + skipped + "; skipped");
       continue;
     }
+    if (entryOf.RemarksCut()) remarksCut.push_back(n + 1);
     ++committed;
     if (!commit(rec)) break;
   }
@@ -266,6 +325,7 @@ ImportReadResult ImportLEAdif(std::string_view content, bool unique,
         0, "no record of the file can be imported: " + result.notes.front() +
                (more > 0 ? " (and " + std::to_string(more) + " more skipped)" : ""));
   }
+  if (!remarksCut.empty()) result.notes.push_back(RemarksCutNote(remarksCut));
   if (unknown > 0) result.notes.push_back(UnknownNote(unknown, unknownNames));
   if (replaced > 0) result.notes.push_back(ReplacedNote(replaced));
   return result;

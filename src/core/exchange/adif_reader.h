@@ -32,15 +32,16 @@ ImportReadResult ReadAdifRecords(std::string_view content, std::vector<AdifRecor
 // The import reader of log entries from an ADIF file (see import_readers.h for the contract of a
 // reader). Each record becomes a log entry: FREQ (megahertz) stored in kilohertz below 10 MHz and
 // in megahertz above, as a typed frequency is, CALL, QSO_DATE with TIME_ON, QTH as the city,
-// COMMENT as the observations, and the program's own APP_DIALKEEPER_POSTED and
-// APP_DIALKEEPER_FLAG. A record without a readable QSO_DATE, TIME_ON or FREQ is skipped and named
-// in the notes ("record 3: no QSO_DATE; skipped"). Other fields are counted in one note ("3
-// unknown fields ignored (MODE, RST_SENT)"), except those our own export works out from the
-// catalogue, the location and the equipment set (SWL, BAND, COUNTRY, STATE, GRIDSQUARE, MY_*,
-// DISTANCE), which are passed over without a word. Texts lose the spaces at their ends; UTF-8
-// text is turned into Latin-1 (a note counts what Latin-1 cannot hold). When every record is
-// skipped the result is a failure naming the first. unique has no effect: ADIF records carry no
-// identifiers of ours.
+// COMMENT, NOTES and QSLMSG (in that order, joined by "; ") as the observations, and the
+// program's own APP_DIALKEEPER_POSTED and APP_DIALKEEPER_FLAG. A note counts and names the
+// records whose NOTES or QSLMSG the observations' width cut. A record without a readable QSO_DATE,
+// TIME_ON or FREQ is skipped and named in the notes ("record 3: no QSO_DATE; skipped"). Other
+// fields are counted in one note ("3 unknown fields ignored (MODE, RST_SENT)"), except those our
+// own export works out from the catalogue, the location and the equipment set (SWL, BAND, COUNTRY,
+// STATE, GRIDSQUARE, MY_*, DISTANCE, APP_DIALKEEPER_STATION and a NAME that repeats it), which are
+// passed over without a word. Texts lose the spaces at their ends; UTF-8 text is turned into
+// Latin-1 (a note counts what Latin-1 cannot hold). When every record is skipped the result is a
+// failure naming the first. unique has no effect: ADIF records carry no identifiers of ours.
 ImportReadResult ImportLEAdif(std::string_view content, bool unique,
                               const ImportCommit<LogEntryRec>& commit);
 

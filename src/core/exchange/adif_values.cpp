@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "editing/calendar.h"
 #include "foundation/text_utils.h"
 
 namespace dk {
@@ -171,6 +172,14 @@ std::optional<AdifDateTime> AdifDateTimeOf(std::string_view stamp) {
   if (s.size() == 19) out.time += s.substr(17, 2);
   if (!DigitsValue(out.date) || !DigitsValue(out.time) || out.date == "00000000")
     return std::nullopt;
+  const auto number = [&s](size_t at, size_t length) {
+    return static_cast<int>(IntegerOf(std::string_view(s).substr(at, length)));
+  };
+  const int year = number(0, 4), month = number(5, 2), day = number(8, 2);
+  if (year < 1 || month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month))
+    out.date.clear();
+  if (number(11, 2) > 23 || number(14, 2) > 59 || (s.size() == 19 && number(17, 2) > 59))
+    out.time.clear();
   return out;
 }
 

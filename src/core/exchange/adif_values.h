@@ -39,7 +39,9 @@ std::optional<int64_t> HertzOfAdifMegahertz(std::string_view text);
 std::optional<std::string> MaidenheadLocator(double latitude, double longitude);
 
 // A stored stamp "YYYY-MM-DD@HH:MM" as ADIF's QSO_DATE "YYYYMMDD" and TIME_ON "HHMM" (or
-// "HHMMSS" when the stamp has seconds); nothing for the cleared stamp or another text.
+// "HHMMSS" when the stamp has seconds); nothing for the cleared stamp or another text. date is
+// empty when the stamp's date is no day of the calendar (2024-02-30, year 0), time when its time
+// is no time of day (24:00, 12:60): another logger would refuse the whole record for either.
 struct AdifDateTime {
   std::string date;
   std::string time;

@@ -300,7 +300,13 @@ void DataCenterScreen::Save(const Listing& listing) {
   const std::filesystem::path file(m_lastChosen);
   if (!MayReplaceFile(m_host, file)) return;
   std::string error;
-  if (WriteListingFile(file, listing, &error)) return;
+  if (WriteListingFile(file, listing, &error)) {
+    // What the file could not hold is told once it is written, so the operator can mend it.
+    std::string written = "The listing was written to " + m_lastChosen + ".";
+    for (const std::string& note : listing.notes) written += "\n" + note;
+    if (!listing.notes.empty()) m_host.Inform(caption, written);
+    return;
+  }
   m_ctx.Log().Warning("Data Center: " + m_lastChosen + " could not be written: " + error);
   m_host.Inform(caption, "The listing could not be written to " + m_lastChosen + " (" + error +
                              "); nothing else was changed.");

@@ -230,6 +230,8 @@ int RunExportCommand(Context& ctx, const std::vector<std::string>& args, std::os
     return kFailed;
   }
   out << file.string() << "\n";
+  for (const std::string& note : listing.notes)
+    out << file.filename().string() << ": " << note << "\n";
   return out ? kOk : kFailed;
 }
 

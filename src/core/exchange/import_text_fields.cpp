@@ -44,6 +44,8 @@ Split SplitAtEquals(std::string_view line, size_t p) {
   return SplitAt(line, equals == std::string_view::npos ? p : equals + 1);
 }
 
+bool IsFieldLine(std::string_view line) { return line.find('=') != std::string_view::npos; }
+
 std::string Converted(std::string_view value, Form form) {
   switch (form) {
     case Form::kEscaped: return ImportText(value);

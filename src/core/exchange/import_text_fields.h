@@ -46,6 +46,12 @@ Split SplitAt(std::string_view line, size_t p);
 // Split at the line's first "=" (labels never hold one), or at p for a line without one.
 Split SplitAtEquals(std::string_view line, size_t p);
 
+// Every field line the writer puts into a record holds "=" between its label and its value. A
+// line without one has lost it ("Callsign  CLPS-1"): read at its columns it would give a wrong or
+// empty value, so it is refused with this message (after "\"the line\" is ").
+inline constexpr std::string_view kNotFieldLine = "not a \"label = value\" line (it has no \"=\")";
+bool IsFieldLine(std::string_view line);
+
 // How the writer put a text into the listing: escaped, as it stands, or as a date ("nodate").
 enum class Form { kEscaped, kRaw, kDate };
 

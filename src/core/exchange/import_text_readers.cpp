@@ -1,6 +1,7 @@
 // The text listing readers. A listing is a header of "#" lines followed by one block per record:
 // a record line that names the record's identifier, then "label = value" lines, the block ending
-// at an empty line (stations: at the next record line). Every value is read back in the form the
+// at an empty line (stations: at the next record line). A line of a block that is neither a record
+// line nor holds "=" is refused with its line. Every value is read back in the form the
 // text listing writer gave it, so that a listing read and written again gives the same bytes.
 
 #include <algorithm>
@@ -122,7 +123,7 @@ struct EquipSetText {
         {"Other Name", rec.other, rec.otherId},
     };
     if (line.size() < 16) return Field::kTooShort;
-    // The listing puts its "=" after the longest label; a line without "=" is split at 15.
+    // The listing puts its "=" after the longest label (a line without one never gets here).
     const Split split = SplitAtEquals(line, 15);
     if (split.label == "Name") {
       rec.name = ImportText(split.value);
@@ -318,6 +319,8 @@ ImportReadResult ReadListing(std::string_view content, bool unique,
         continue;
       }
       if (text.front() == '#') continue;
+      if (!IsRecordLine<Kind>(text) && !IsFieldLine(text))
+        return ImportReadResult::Failure(line.number, text, kNotFieldLine);
       const Field field = Kind::Read(text, rec, problem);
       if (field == Field::kFailed)
         return ImportReadResult::Failure(line.number, problem.text, problem.message);

@@ -17,7 +17,8 @@ inline constexpr size_t kXmlNone = std::string_view::npos;
 // (so that a position names its line in the file).
 struct XmlJoinedText {
   std::string text;
-  std::vector<size_t> lineStarts;  // lineStarts[i]: offset of the file's line i + 1
+  std::vector<size_t> lineStarts;   // lineStarts[i]: offset of the file's line i + 1
+  std::vector<size_t> lineIndents;  // lineIndents[i]: the spaces removed before line i + 1
 
   // The 1-based line of the file holding the character at pos (the last line past the end).
   int LineOf(size_t pos) const;
@@ -26,6 +27,17 @@ struct XmlJoinedText {
 // The lines of content (CR LF or LF) trimmed and joined. The "#" lines before the first line that
 // begins with "<" (a listing's filter lines) are left out of the text, but keep their numbers.
 XmlJoinedText JoinXmlLines(std::string_view content);
+
+// What is wrong with the markup inside one record element: where (an offset into the joined
+// text) and what, or an empty message when the record holds nothing but elements, each empty
+// ("<name/>") or closed by its own end tag with a value free of markup. Only an older listing's
+// line cut at kListingLineLimit may leave an element open (its value is what the cut left).
+// REQUIRES: inner is a view into doc.text.
+struct XmlFault {
+  size_t pos = kXmlNone;
+  std::string message;
+};
+XmlFault CheckXmlRecordMarkup(const XmlJoinedText& doc, std::string_view inner);
 
 // The first of "<name ", "<name>" and "<name/>" in text at from or later; kXmlNone when none.
 size_t LocateXmlNode(std::string_view text, std::string_view name, size_t from = 0);

@@ -2,7 +2,9 @@
 // element to the next, and each record's values are looked up inside that record's inner text
 // only, so that reading time grows with the size of the file, not with its square. A record
 // element left open, or a root element never closed, is a cut-off file: an error, never a record
-// dropped or two records read as one.
+// dropped or two records read as one. Inside a record, an element never closed or closed by
+// another's end tag, and a value holding markup, are errors too: the record's values could not be
+// told apart from the markup, and nothing of the file is imported.
 
 #include <optional>
 #include <string>
@@ -197,6 +199,8 @@ ImportReadResult ReadXmlListing(std::string_view content, std::string_view recor
           "the " + Tag(recordName) + " element that starts here is not closed before the next one");
     end = close + closing.size();
     if (inner.empty()) continue;
+    if (const XmlFault fault = CheckXmlRecordMarkup(doc, inner); !fault.message.empty())
+      return ImportReadResult::Problem(doc.LineOf(fault.pos), fault.message);
     XmlRecord record(doc, at, inner);
     Rec rec;
     read(record, unique, rec);

@@ -50,6 +50,9 @@ struct Listing {
   std::string baseName;
   std::string extension;
   std::string content;
+  // What the operator is told besides the file: the records written without a value the format
+  // cannot hold (an ADIF record without its impossible date). Empty when nothing was left out.
+  std::vector<std::string> notes;
 };
 
 // The records a writer lists, in listing order (pointers into the store's table, valid until the

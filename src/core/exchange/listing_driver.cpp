@@ -135,12 +135,12 @@ std::string Write(ListingFormat format, const Selected<Rec>& selected,
 }
 
 std::string Content(Context& ctx, ListingKind kind, ListingFormat format,
-                    const ListingChoices& choices) {
+                    const ListingChoices& choices, std::vector<std::string>& notes) {
   if (format == ListingFormat::kAdif) {
     if (kind == ListingKind::kReceptionReports)
-      return AdifListing(ctx, SelectReports(ctx, choices), choices);
+      return AdifListing(ctx, SelectReports(ctx, choices), choices, notes);
     if (kind == ListingKind::kLogEntries)
-      return AdifListing(ctx, SelectLogEntries(ctx, choices), choices);
+      return AdifListing(ctx, SelectLogEntries(ctx, choices), choices, notes);
     return {};
   }
   const OperatorRec& op = ctx.Operator();
@@ -320,7 +320,7 @@ std::string ListingBaseName(ListingKind kind, ListingFormat format, const Listin
 Listing MakeListing(Context& ctx, ListingKind kind, ListingFormat format,
                     const ListingChoices& choices) {
   Listing listing;
-  listing.content = Content(ctx, kind, format, choices);
+  listing.content = Content(ctx, kind, format, choices, listing.notes);
   listing.baseName = ListingBaseName(kind, format, choices, ctx.Operator());
   listing.extension = ListingExtension(format);
   return listing;

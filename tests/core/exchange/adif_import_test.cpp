@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,69 @@ TEST_F(AdifImportTest, FileWithoutHeaderLatin1TextAndOurOwnFields) {
   EXPECT_EQ(entries[0].city, "K\xF6ln");  // not UTF-8: Latin-1 as it stands
   EXPECT_TRUE(entries[0].posted);
   EXPECT_EQ(entries[0].flag, "*");
+}
+
+// "<NAME:LENGTH>DATA" with the length counted here, so that the cases stay readable.
+std::string Field(const std::string& name, const std::string& data) {
+  return "<" + name + ":" + std::to_string(data.size()) + ">" + data;
+}
+
+TEST_F(AdifImportTest, NotesAndQslMessageFollowTheCommentInTheObservations) {
+  const std::string forty = std::string(36, 'c') + " end";
+  const struct {
+    std::string fields;
+    std::string observations;
+  } cases[] = {
+      {Field("COMMENT", "Loud") + Field("NOTES", "Fading at 2200") + Field("QSLMSG", "TNX QSL"),
+       "Loud; Fading at 2200; TNX QSL"},
+      {Field("NOTES", "Heard again"), "Heard again"},
+      // The order of the file does not matter: COMMENT leads, QSLMSG ends.
+      {Field("QSLMSG", "PSE QSL") + Field("COMMENT", "OK"), "OK; PSE QSL"},
+      {Field("QSLMSG", "Only the card"), "Only the card"},
+      // Cut to the observations' 40 characters: counted in the note below.
+      {Field("COMMENT", "Strong signal all evening") + Field("NOTES", "then QSB, QRM later"),
+       "Strong signal all evening; then QSB, QRM"},
+      {Field("COMMENT", forty) + Field("QSLMSG", "lost"), forty},
+      // A COMMENT cut on its own is no remark of another field lost.
+      {Field("COMMENT", forty + "!"), forty},
+  };
+  std::string content = "<EOH>\n";
+  for (size_t i = 0; i < std::size(cases); ++i)
+    content += Field("CALL", "C" + std::to_string(i)) + Field("FREQ", "6.1") +
+               Field("QSO_DATE", "20240301") + Field("TIME_ON", "0100") + cases[i].fields +
+               "<EOR>\n";
+  const Run run = Import({"log-entries", "notes.adi"}, "notes.adi", content);
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("notes.adi: NOTES or QSLMSG of 2 records cut: the observations hold 40 "
+                         "characters, COMMENT first (records 5, 6)\n"),
+            std::string::npos)
+      << run.out;
+  EXPECT_EQ(run.out.find("unknown"), std::string::npos) << run.out;
+  const std::vector<LogEntryRec> entries = Entries();
+  ASSERT_EQ(entries.size(), std::size(cases));
+  for (size_t i = 0; i < std::size(cases); ++i)
+    EXPECT_EQ(entries[i].observations, cases[i].observations) << cases[i].fields;
+}
+
+TEST_F(AdifImportTest, TheStationNameOfOurOwnExportIsNoUnknownField) {
+  const std::string hearing =
+      Field("FREQ", "1.431") + Field("QSO_DATE", "20240301") + Field("TIME_ON", "0100");
+  const struct {
+    std::string fields;
+    const char* unknown;  // the note on unknown fields, or "" for none
+  } cases[] = {
+      {Field("NAME", "Radio Sawa") + Field("APP_DIALKEEPER_STATION", "Radio Sawa"), ""},
+      {Field("APP_DIALKEEPER_STATION", "Radio Sawa"), ""},
+      // Another logger's NAME is its operator's, which a log entry does not keep.
+      {Field("NAME", "Bob"), "1 unknown field ignored (NAME)"},
+  };
+  for (const auto& c : cases) {
+    const Run run = Import({"log-entries", "own.adi"}, "own.adi", hearing + c.fields + "<EOR>");
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string note = *c.unknown == '\0' ? "unknown" : c.unknown;
+    EXPECT_EQ(run.out.find(note) != std::string::npos, *c.unknown != '\0') << run.out;
+  }
+  for (const LogEntryRec& e : Entries()) EXPECT_EQ(e.callSign, "");
 }
 
 TEST_F(AdifImportTest, UnreadableValuesSkipTheirRecordsAndNameThem) {

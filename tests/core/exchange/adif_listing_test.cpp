@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "exchange/data_center_screen.h"
+#include "exchange/export_command.h"
 #include "exchange/import_command.h"
 #include "exchange/listing_driver.h"
 #include "foundation/value_forms.h"
@@ -366,6 +367,139 @@ TEST_F(AdifListingTest, ReportsComeBackAsLogEntriesOfTheirStations) {
       {"BBC R4", 198'000, "2024-03-08@06:45", "", "Shipping forecast", "", false},
   };
   EXPECT_EQ(back, expected);
+}
+
+// Hearings of stations without call sign, and stamps that hold no real date or time, all at a
+// location of their own so that a filter lists them alone; each record is found by its COMMENT.
+TEST_F(AdifListingTest, NoRecordIsAnonymousAndImpossibleDatesAreLeftOutAndNamed) {
+  if (!HavePython()) GTEST_SKIP() << "python3 is not installed";
+  const int32_t camp = AddLocation("Camp");
+  StationRec sawa = MakeStation(1'431'000, "");
+  sawa.name = "Radio S\xE2wa";
+  Store(sawa);
+  StationRec blank = MakeStation(6'070'000, "");  // neither call sign nor name
+  Store(blank);
+  StationRec called = MakeStation(7'205'000, "W9XYZ");
+  Store(called);
+  Report(sawa.stationId, "2024-04-01@20:00", camp, 0, "r1", "", 0, false);
+  Report(blank.stationId, "2024-02-30@21:31", camp, 0, "r2", "", 0, false);
+  Report(called.stationId, "2024-03-01@24:30", camp, 0, "r4", "", 0, false);
+  // A report whose station is gone keeps the station's label.
+  const int32_t gone = AddReport(sawa.stationId, std::string(kZeroStamp), camp);
+  ReceptionReportRec r3 = Stored<ReceptionReportRec>(gone);
+  r3.stationId = 9999;
+  r3.station = "0000000009580000-";
+  r3.signalQuality = "r3";
+  ASSERT_GE(db().Save(Instance::kMain, r3), 0);
+  Entry("2024-04-02@05:00", 1431, 2, "", "", "e1", "", false, camp, 0);
+  Entry(std::string(kZeroStamp), 9999, 2, "", "", "e2", "", false, camp, 0);
+  Entry("2023-13-01@10:00", 14074, 2, "DL1ABC", "", "e3", "", false, camp, 0);
+
+  // Each field of a case: its value, or "" where the record must not have it.
+  const struct {
+    const char* key;
+    std::vector<std::pair<std::string, std::string>> fields;
+  } cases[] = {
+      {"r1",
+       {{"CALL", ""},
+        {"NAME", "Radio Sawa"},
+        {"APP_DIALKEEPER_STATION", "Radio Sawa"},
+        {"QSO_DATE", "20240401"},
+        {"TIME_ON", "2000"}}},
+      {"r2",
+       {{"CALL", ""},
+        {"NAME", "6.07 MHz"},
+        {"APP_DIALKEEPER_STATION", "6.07 MHz"},
+        {"QSO_DATE", ""},
+        {"TIME_ON", "2131"}}},
+      {"r3",
+       {{"CALL", ""}, {"NAME", "9.58 MHz"}, {"FREQ", "9.58"}, {"QSO_DATE", ""}, {"TIME_ON", ""}}},
+      {"r4",
+       {{"CALL", "W9XYZ"},
+        {"NAME", ""},
+        {"APP_DIALKEEPER_STATION", ""},
+        {"QSO_DATE", "20240301"},
+        {"TIME_ON", ""}}},
+      {"e1",
+       {{"CALL", ""},
+        {"NAME", "Radio Sawa"},
+        {"APP_DIALKEEPER_STATION", "Radio Sawa"},
+        {"QSO_DATE", "20240402"}}},
+      {"e2",
+       {{"CALL", ""},
+        {"NAME", "9.999 MHz"},
+        {"APP_DIALKEEPER_STATION", "9.999 MHz"},
+        {"QSO_DATE", ""},
+        {"TIME_ON", ""}}},
+      {"e3", {{"CALL", "DL1ABC"}, {"NAME", ""}, {"QSO_DATE", ""}, {"TIME_ON", "1000"}}},
+  };
+  ListingChoices choices;
+  choices.exportStamp = ExportStamp(ctx->GetClock());
+  choices.locationEntry = "Camp (#" + std::to_string(camp) + ")";
+  std::map<std::string, Fields> byKey;
+  std::vector<std::string> notes;
+  for (const ListingKind kind : {ListingKind::kReceptionReports, ListingKind::kLogEntries}) {
+    const Listing listing = MakeListing(*ctx, kind, ListingFormat::kAdif, choices);
+    const std::filesystem::path file = dir.Path() / "camp.adi";
+    ASSERT_TRUE(WriteListingFile(file, listing));
+    const PythonRead read = ReadWithPython(file);
+    ASSERT_TRUE(read.ok) << read.error;
+    for (const Fields& record : read.records) byKey[record.at("COMMENT")] = record;
+    notes.insert(notes.end(), listing.notes.begin(), listing.notes.end());
+  }
+  ASSERT_EQ(byKey.size(), std::size(cases));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key);
+    const Fields& record = byKey[c.key];
+    EXPECT_TRUE(record.count("CALL") == 1 || record.count("NAME") == 1);
+    for (const auto& [name, value] : c.fields) {
+      if (value.empty())
+        EXPECT_EQ(record.count(name), 0u) << name;
+      else
+        EXPECT_EQ(record.count(name) ? record.at(name) : "(none)", value) << name;
+    }
+  }
+  // Counted and named for the operator, newest first as listed, and in the activity log.
+  const auto id = [this](const char* key) {
+    for (int32_t n = 1; n <= db().Reports().SlotsUsed(); ++n)
+      if (db().Reports().At(n).signalQuality == key)
+        return std::to_string(db().Reports().At(n).receptionId);
+    for (int32_t n = 1; n <= db().LogEntries().SlotsUsed(); ++n)
+      if (db().LogEntries().At(n).observations == key)
+        return std::to_string(db().LogEntries().At(n).logId);
+    return std::string("?");
+  };
+  const std::string lead =
+      " written without a date or time it could not hold (ADIF takes only real ones); mend them "
+      "in the log and export again:";
+  const std::vector<std::string> expected = {
+      "3 records were" + lead,
+      "reception report " + id("r4") +
+          " (W9XYZ): \"2024-03-01@24:30\" holds no time of day; TIME_ON left out",
+      "reception report " + id("r2") +
+          " (6.07 MHz): \"2024-02-30@21:31\" holds no day of the calendar; QSO_DATE left out",
+      "reception report " + id("r3") +
+          " (9.58 MHz): no date and time (cleared); QSO_DATE and TIME_ON left out",
+      "2 records were" + lead,
+      "log entry " + id("e3") +
+          " (DL1ABC): \"2023-13-01@10:00\" holds no day of the calendar; QSO_DATE left out",
+      "log entry " + id("e2") +
+          " (9.999 MHz): no date and time (cleared); QSO_DATE and TIME_ON left out",
+  };
+  EXPECT_EQ(notes, expected);
+  const std::string log = DebugLog();
+  for (size_t i = 0; i < expected.size(); ++i) {
+    if (i == 0 || i == 4) continue;  // the counts
+    EXPECT_NE(log.find("WARNING: ADIF export: " + expected[i]), std::string::npos) << expected[i];
+  }
+
+  // The command prints them after the file's name.
+  std::ostringstream out, err;
+  const std::vector<std::string> args = {"log-entries",        "adif", "--location",
+                                         std::to_string(camp), "-o",   "cmd.adi"};
+  ASSERT_EQ(RunExportCommand(*ctx, args, out, err), 0) << err.str();
+  EXPECT_EQ(out.str(), (dir.Path() / "cmd.adi").string() + "\ncmd.adi: " + expected[4] +
+                           "\ncmd.adi: " + expected[5] + "\ncmd.adi: " + expected[6] + "\n");
 }
 
 TEST_F(AdifListingTest, FiltersApplyAndAnEmptyStoreListsNothing) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "exchange/import_readers.h"
+#include "exchange/import_text_fields.h"
 #include "exchange/text_listing.h"
 
 namespace dk {
@@ -375,7 +376,7 @@ CountingRun Counting(Reader<Rec> reader) {
   };
 }
 
-TEST(ImportTextReadersTest, ValueThatCannotBeConvertedStopsAtItsLine) {
+TEST(ImportTextReadersTest, ValueOrLineThatCannotBeReadStopsAtItsLine) {
   const struct {
     const char* name;
     CountingRun run;
@@ -411,6 +412,28 @@ TEST(ImportTextReadersTest, ValueThatCannotBeConvertedStopsAtItsLine) {
        "Equipment Set Id = 1\n    Filter Name     = Notch (#)\n", 2, "", kNotInteger, 0},
       {"network id", Counting(&ImportNetsText), "Network ID = 99999999999\n", 1, "99999999999",
        kNotInteger, 0},
+      // A field line that lost its "=": read at its columns it gave an empty or shifted value.
+      {"station call sign", Counting(&ImportStnText),
+       "  StationId = 1\n    Callsign        = A\n\n  StationId = 2\n    Callsign  CLPS-1\n", 5,
+       "Callsign  CLPS-1", text_import::kNotFieldLine, 1},
+      {"station, label and value in their columns", Counting(&ImportStnText),
+       "  StationId = 1\n    Callsign          CLPS-1\n", 2, "Callsign          CLPS-1",
+       text_import::kNotFieldLine, 0},
+      {"location name", Counting(&ImportLocsText), "  Location #1\n    Name                 Hut\n",
+       2, "Name                 Hut", text_import::kNotFieldLine, 0},
+      {"network", Counting(&ImportNetsText), "Network ID = 1\n    Name           BBC\n", 2,
+       "Name           BBC", text_import::kNotFieldLine, 0},
+      {"equipment", Counting(&ImportEquipText), "Equipment ID = 1\n    Make             Sony\n", 2,
+       "Make             Sony", text_import::kNotFieldLine, 0},
+      {"equipment set slot", Counting(&ImportESText),
+       "Equipment Set Id = 1\n    Antenna Name      Loop (#3)\n", 2, "Antenna Name      Loop (#3)",
+       text_import::kNotFieldLine, 0},
+      {"report", Counting(&ImportRRText), "Reception Report ID = 1\n    Signal Quality    Fair\n",
+       2, "Signal Quality    Fair", text_import::kNotFieldLine, 0},
+      {"log entry after a good one", Counting(&ImportLEText),
+       "Log Entry #1\n    Callsign         = A\n\nLog Entry #2\n\n# note\nLog Entry #3\n"
+       "    Observations       Faint\n",
+       8, "Observations       Faint", text_import::kNotFieldLine, 2},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -307,8 +307,9 @@ TEST(ImportXmlReadersTest, OlderListingsCutInsideTheirMarkupKeepTheStartAndTheFo
   // Older listings cut an optional line at 255 characters wherever it fell, losing its closing
   // tag and line end, so the next line follows on the same line of the file.
   const std::string slogans = "        <slogans>" + std::string(238, 'x');
-  const std::string receiver =
-      "        <receiver>" + std::string(200, 'r') + "</receiver>\r\n" + "        <receiverId>11</";
+  // Cut inside its end tag: 8 + 10 + 229 + 8 characters.
+  const std::string receiver = "        <receiver>" + std::string(229, 'r') + "</receiv" +
+                               "        <receiverId>11</receiverId>\r\n";
   const std::string content =
       "# for All Locations\r\n# for All Equipment Sets\r\n# for All Radio Bands\r\n"
       "<stations>\r\n    <station>\r\n        <stationId>12</stationId>\r\n" +
@@ -326,10 +327,65 @@ TEST(ImportXmlReadersTest, OlderListingsCutInsideTheirMarkupKeepTheStartAndTheFo
                        receiver + "        <other>Bob&apo;s &quo;Tuner&quo;</other>\r\n" +
                        "        <otherId>19</otherId>\r\n    </equipSet>\r\n</equipSets>\r\n");
   ASSERT_EQ(sets.records.size(), 1u);
-  EXPECT_EQ(sets.records[0].receiver, std::string(200, 'r'));
+  EXPECT_EQ(sets.records[0].receiver, std::string(229, 'r'));
   EXPECT_EQ(sets.records[0].receiverId, 11);
   EXPECT_EQ(sets.records[0].other, "Bob's \"Tuner\"");
   EXPECT_EQ(sets.records[0].otherId, 19);
+}
+
+TEST(ImportXmlReadersTest, MalformedMarkupInsideARecordStopsAtItsLine) {
+  // A good record, then the case's lines inside a second one, then a good third record.
+  const std::string head = Lines({
+      "<stations>",
+      "    <station>",
+      "        <stationId>1</stationId>",
+      "    </station>",
+      "    <station>",
+      "        <stationId>2</stationId>",
+  });
+  const std::string tail =
+      Lines({"    </station>", "    <station>", "        <stationId>3</stationId>",
+             "    </station>", "</stations>"});
+  const struct {
+    std::vector<std::string> lines;
+    int line;
+    std::string_view message;
+  } cases[] = {
+      {{"        <callSign>CFRB", "        <city>Toronto</city>"},
+       7,
+       "the <callSign> element that starts here is never closed"},
+      {{"        <city>Toronto</city>", "        <callSign>CFRB"},
+       8,
+       "the <callSign> element that starts here is never closed"},
+      {{"        <callSign>CFRB</name>"}, 7, "the <callSign> element is closed by </name>"},
+      {{"        <callSign>CFRB", "</city>"},
+       8,
+       "the <callSign> element (opened on line 7) is closed by </city>"},
+      {{"        <callSign><b>X</callSign>"},
+       7,
+       "the value of <callSign> holds markup (<b>); a value is text only"},
+      {{"        <name>A <!-- B --> C</name>"},
+       7,
+       "the value of <name> holds markup (<!-- B -->); a value is text only"},
+      {{"        </callSign>"}, 7, "</callSign> closes no element that is open here"},
+      {{"        CFRB"}, 7, "the text \"CFRB\" stands outside the elements of the record"},
+      {{"        <callSign CFRB</callSign>"}, 7, "the tag <callSign CFRB is never closed by \">\""},
+      // A long line that no listing cut: its end tag is missing all the same.
+      {{"        <slogans>" + std::string(300, 'x'), "        <format>Talk</format>"},
+       7,
+       "the <slogans> element that starts here is never closed"},
+  };
+  for (const auto& c : cases) {
+    std::string lines;
+    for (const std::string& line : c.lines) lines += line + "\r\n";
+    SCOPED_TRACE(lines);
+    const Read<StationRec> read = ReadAll(ImportStnXML, head + lines + tail);
+    EXPECT_FALSE(read.result.ok);
+    EXPECT_EQ(read.result.line, c.line);
+    EXPECT_EQ(read.result.message, c.message);
+    ASSERT_EQ(read.records.size(), 1u);  // the second record and those after it are not read
+    EXPECT_EQ(read.records[0].oldId, 1);
+  }
 }
 
 TEST(ImportXmlReadersTest, StandardEntitiesDeclarationAndCommentsAreRead) {
