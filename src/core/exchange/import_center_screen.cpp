@@ -150,6 +150,13 @@ void ImportCenterScreen::Import(ImportCategory category) {
   }
   if (cbUnique.enabled) m_uniqueMode = cbUnique.checked;
   cbUnique.enabled = false;
+  if (category == ImportCategory::kStations) {
+    // Staged for a merge, the stations count against the quota only where they would add one:
+    // the box then stays ticked until Done so that they are merged. Ticked later, Done still
+    // merges, but the quota has counted every row.
+    m_session.SetMergeStations(cbMerge.checked);
+    if (cbMerge.checked) cbMerge.enabled = false;
+  }
   m_session.SetProgress([this, category](int32_t count, int32_t) {
     ShowCounts(category, count);
     if (onProgress) onProgress();
@@ -194,6 +201,7 @@ void ImportCenterScreen::Done() {
   }
   Button8.enabled = false;
   cbUnique.enabled = true;
+  cbMerge.enabled = true;
   if (!done.ok) {
     m_host.Inform(kCaption, done.message);
   } else if (cbMerge.checked && staged[static_cast<size_t>(ImportCategory::kStations)]) {

@@ -1,5 +1,7 @@
 #include "exchange/import_merge.h"
 
+#include <unordered_map>
+
 #include "exchange/import_values.h"
 #include "foundation/value_forms.h"
 #include "storage/record_keys.h"
@@ -46,6 +48,41 @@ StationRec MergedStation(const StationRec& stored, const StationRec& imported) {
     merged.firstHeard = imported.firstHeard;
   if (imported.lastReceived > stored.lastReceived) merged.lastReceived = imported.lastReceived;
   return merged;
+}
+
+std::vector<size_t> MergeRowsSharingAKey(std::vector<StationRec>& rows) {
+  // Each key's group folded in row order; the first row of a group starts it.
+  std::unordered_map<std::string, StationRec> groups;
+  std::vector<std::string> keys;
+  keys.reserve(rows.size());
+  size_t shared = 0;
+  for (const StationRec& row : rows) {
+    keys.push_back(StationMergeKey(row));
+    const auto [group, first] = groups.try_emplace(keys.back(), row);
+    if (!first) {
+      group->second = MergedStation(group->second, row);
+      ++shared;
+    }
+  }
+  std::vector<size_t> changed;
+  if (shared == 0) return changed;
+  for (size_t n = 0; n < rows.size(); ++n) {
+    StationRec merged = MergedStation(rows[n], groups.at(keys[n]));
+    if (merged == rows[n]) continue;
+    rows[n] = std::move(merged);
+    changed.push_back(n);
+  }
+  return changed;
+}
+
+void MergeAdditions::Clear() {
+  m_keys.clear();
+  m_count = 0;
+  m_started = false;
+}
+
+void MergeAdditions::Staged(const StationRec& station) {
+  if (m_keys.insert(StationMergeKey(station)).second) ++m_count;
 }
 
 }  // namespace dk

@@ -229,6 +229,17 @@ ImportFileResult ImportSession::StageWith(ImportCategory category, ListingFormat
     else if (category == ImportCategory::kLogEntries)
       m_ctx.Log().Debug("Hey, the Log Entries temp file already exists.");
   }
+  if constexpr (std::is_same_v<Rec, StationRec>) {
+    // A merge's quota counts the stations it would add: those whose key is neither stored nor
+    // staged earlier in the visit.
+    if (!m_staged[Slot(category)]) m_mergeAdditions.Clear();
+    if (m_mergeStations && !m_mergeAdditions.Started()) {
+      const auto& main = m_ctx.Stores().Stations().File(Instance::kMain);
+      for (int32_t n = 1; n <= main.slotsUsed; ++n)
+        if (const StationRec& s = main.Entry(n); s.stationId != 0) m_mergeAdditions.Stored(s);
+      m_mergeAdditions.Start();
+    }
+  }
   if (!EnsureStaging<Rec>(category)) {
     result.read = ImportReadResult::Problem(
         0, "the staging store cannot be created in the data folder; nothing was staged");
@@ -308,7 +319,16 @@ bool ImportSession::StageRecord(ImportCategory category, Rec& rec, int32_t& coun
                                   StoreKind<Rec>::kCapacity, kMaxSlots});
   const std::string message = std::string(Info(category).before) + std::to_string(limit) +
                               std::string(Info(category).after);
-  if (main.slotsUsed + staging.recordCount >= limit) {
+  bool takesRoom = true;
+  int32_t used = main.slotsUsed + staging.recordCount;
+  if constexpr (std::is_same_v<Rec, StationRec>) {
+    if (m_mergeStations && m_mergeAdditions.Started()) {
+      // A station that merges into one stored or staged before it takes no room.
+      takesRoom = m_mergeAdditions.Adds(rec);
+      used = main.slotsUsed + m_mergeAdditions.Count();
+    }
+  }
+  if (takesRoom && used >= limit) {
     m_notice.ShowQuotaNotice(message);
     return false;
   }
@@ -329,6 +349,9 @@ bool ImportSession::StageRecord(ImportCategory category, Rec& rec, int32_t& coun
     else
       m_stagingFailure = SaveFailure(rc);
     return false;
+  }
+  if constexpr (std::is_same_v<Rec, StationRec>) {
+    if (m_mergeStations && m_mergeAdditions.Started()) m_mergeAdditions.Staged(rec);
   }
   ++count;
   if (m_progress) m_progress(count, BrokenLinks(category));
@@ -466,6 +489,26 @@ bool ImportSession::CommitLE(LogEntryRec& rec, bool unique, int32_t& count) {
   RelinkPlace<EquipSetRec>(rec.equipSetId, rec.equipSet, broken);
   RelinkPlace<LocationRec>(rec.locId, rec.location, broken);
   return StageRecord(ImportCategory::kLogEntries, rec, count);
+}
+
+bool ImportSession::MergeStagedRowsSharingAKey(ImportDoneResult& done) {
+  const ImportCategory category = ImportCategory::kStations;
+  if (!m_staged[Slot(category)]) return true;
+  auto& store = m_ctx.Stores().Stations();
+  const auto& staging = store.File(Instance::kStaging);
+  std::vector<StationRec> rows;
+  rows.reserve(static_cast<size_t>(staging.slotsUsed));
+  for (int32_t n = 1; n <= staging.slotsUsed; ++n)
+    if (const StationRec& s = staging.Entry(n); s.stationId != 0) rows.push_back(s);
+  const std::vector<size_t> changed = MergeRowsSharingAKey(rows);
+  for (const size_t n : changed) {
+    const int result = store.Save(Instance::kStaging, rows[n]);
+    if (result < 0) return Stopped(category, SaveFailure(result), staging.recordCount, done);
+  }
+  if (!changed.empty())
+    m_ctx.Log().Info("stations: " + std::to_string(changed.size()) +
+                     " staged rows took the fields of rows of the import with their key");
+  return true;
 }
 
 }  // namespace dk

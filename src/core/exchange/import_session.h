@@ -13,6 +13,7 @@
 #include <unordered_map>
 
 #include "exchange/import_category.h"
+#include "exchange/import_merge.h"
 #include "exchange/import_values.h"
 #include "exchange/listing.h"
 #include "session/context.h"
@@ -120,6 +121,10 @@ class ImportSession {
                         const std::function<std::string(const Rec&)>& afterSave = {},
                         const std::function<void(Rec&)>& beforeSave = {});
   bool FinalizeStnMerging(ImportDoneResult& done);
+  // Before a merge's Done stores the stations: the staged stations that share a key take each
+  // other's fields (MergeRowsSharingAKey), so that the first of them adds or updates the station
+  // and the others count as unchanged. False when the staging store refused a row (done says so).
+  bool MergeStagedRowsSharingAKey(ImportDoneResult& done);
   // The operator's sentence for a save result below 0, and for index files not written.
   std::string SaveFailure(int result) const;
   std::string IndexFailure() const;
@@ -168,6 +173,8 @@ class ImportSession {
   std::array<int32_t, kImportCategoryCount> m_broken{};
   bool m_unique = false;         // the mode the records were staged in
   bool m_mergeStations = false;  // Done merges stations by key
+  // Merging: the stations staged in this visit that the merge would add, which the quota counts.
+  MergeAdditions m_mergeAdditions;
   // Staged station identifiers whose station was stored under another one (taken, or merged).
   std::unordered_map<int32_t, int32_t> m_stationRemap;
   int32_t m_skipped = 0;         // records of the current file skipped in unique mode

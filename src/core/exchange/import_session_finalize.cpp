@@ -246,7 +246,7 @@ bool ImportSession::FinalizeES(ImportDoneResult& done) {
   return FinalizeCategory<EquipSetRec>(ImportCategory::kEquipSets, done);
 }
 bool ImportSession::FinalizeStn(ImportDoneResult& done) {
-  if (m_mergeStations) return FinalizeStnMerging(done);
+  if (m_mergeStations) return MergeStagedRowsSharingAKey(done) && FinalizeStnMerging(done);
   return FinalizeCategory<StationRec>(ImportCategory::kStations, done);
 }
 bool ImportSession::FinalizeLog(ImportDoneResult& done) {

@@ -120,6 +120,78 @@ TEST(StationMergeKeyTest, CallSignOrNameWithFrequencyAndActiveFlag) {
   EXPECT_EQ(StationMergeKey(named1), StationMergeKey(named2));
 }
 
+// Rows of one import that share a key: each takes what the group fills, in row order, and keeps
+// its own identity; rows whose key is their own are left as read.
+TEST(MergeRowsSharingAKeyTest, RowsWithOneKeyTakeWhatTheGroupFills) {
+  const auto row = [](int32_t id, const char* call, const char* name, const char* city) {
+    StationRec s;
+    s.stationId = id;
+    s.frequency = 1010;
+    s.frequencyType = 2;
+    s.frequencyHz = 1010000;
+    s.callSign = call;
+    s.name = name;
+    s.city = city;
+    return s;
+  };
+  const struct {
+    const char* what;
+    std::vector<StationRec> rows;
+    std::vector<size_t> changed;
+    std::vector<std::string> names, cities;  // per row, after
+  } cases[] = {
+      {"keys of their own",
+       {row(1, "CFRB", "One", "Toronto"), row(2, "CJBC", "Two", "")},
+       {},
+       {"One", "Two"},
+       {"Toronto", ""}},
+      {"the later row's filled fields win, its empty ones keep the earlier",
+       {row(1, "CFRB", "One", "Toronto"), row(2, "CFRB", "Two", "")},
+       {0, 1},
+       {"Two", "Two"},
+       {"Toronto", "Toronto"}},
+      {"three rows, one apart",
+       {row(1, "CFRB", "", "Toronto"), row(2, "CJBC", "Other", ""), row(3, "CFRB", "", "Oakville"),
+        row(4, "CFRB", "Newstalk", "")},
+       {0, 2, 3},
+       {"Newstalk", "Other", "Newstalk", "Newstalk"},
+       {"Oakville", "", "Oakville", "Oakville"}},
+      {"rows holding the group's fields already",
+       {row(1, "CFRB", "One", "Toronto"), row(2, "CFRB", "One", "Toronto")},
+       {},
+       {"One", "One"},
+       {"Toronto", "Toronto"}},
+      {"no call sign: the name is the key",
+       {row(1, "", "Uno", "Roma"), row(2, "", "Dos", "Madrid"), row(3, "", "Uno", "Milano")},
+       {0},
+       {"Uno", "Dos", "Uno"},
+       {"Milano", "Madrid", "Milano"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<StationRec> rows = c.rows;
+    EXPECT_EQ(MergeRowsSharingAKey(rows), c.changed);
+    ASSERT_EQ(rows.size(), c.rows.size());
+    for (size_t n = 0; n < rows.size(); ++n) {
+      EXPECT_EQ(rows[n].name, c.names[n]) << n;
+      EXPECT_EQ(rows[n].city, c.cities[n]) << n;
+      EXPECT_EQ(rows[n].stationId, c.rows[n].stationId) << n;
+      EXPECT_EQ(rows[n].callSign, c.rows[n].callSign) << n;
+    }
+  }
+  // The hearing dates of a group span its rows: First Heard the earliest, Last Received the latest.
+  std::vector<StationRec> dated = {row(1, "CFRB", "", ""), row(2, "CFRB", "", "")};
+  dated[0].firstHeard = "2024-01-01@10:00";
+  dated[0].lastReceived = "2024-01-01@10:00";
+  dated[1].firstHeard = "2023-05-05@05:05";
+  dated[1].lastReceived = "2023-05-05@05:05";
+  MergeRowsSharingAKey(dated);
+  for (const StationRec& s : dated) {
+    EXPECT_EQ(s.firstHeard, "2023-05-05@05:05");
+    EXPECT_EQ(s.lastReceived, "2024-01-01@10:00");
+  }
+}
+
 class ImportMergeTest : public test::ImportCommandFixture {
  protected:
   std::map<std::string, std::string> StationFiles() {
@@ -167,6 +239,140 @@ TEST_F(ImportMergeTest, AListingMergedTwiceLeavesTheCatalogueAsAfterTheFirstTime
                            test::ListedAs<StationRec>(ListingFormat::kCsv, {update}));
   ASSERT_EQ(plain.status, 0) << plain.err;
   EXPECT_EQ(db().Stations().RecordCount(), 3);
+}
+
+// Every file of the data folder, read byte for byte.
+std::map<std::string, std::string> DataFolderBytes(const std::filesystem::path& data) {
+  std::map<std::string, std::string> files;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(data))
+    if (e.is_regular_file())
+      files[std::filesystem::relative(e.path(), data).string()] = test::ReadBytes(e.path());
+  return files;
+}
+
+// A list that names a station on several rows (a schedule lists each transmission): the rows are
+// one station with the fields the later rows fill, and merging the list again changes nothing,
+// neither a count nor a byte.
+TEST_F(ImportMergeTest, RowsSharingAKeyAreOneStationAndASecondMergeChangesNoByte) {
+  AddStation(1010000, "CFRB");
+  const std::string sheet =
+      "callSign,frequency,name,city,slogans\r\n"
+      "CFRB,1010,Newstalk,Toronto,\r\n"
+      "CJBC,860,Ici Premiere,,\r\n"
+      "CFRB,1010,,,Classic\r\n"
+      "CJBC,860,,Toronto,\r\n"
+      "CFRB,1010,Newstalk 1010,,\r\n"
+      "CHIN,1540,Chin,Toronto,\r\n";
+  const Run first = Import({"stations", "list.csv", "--merge"}, "list.csv", sheet);
+  ASSERT_EQ(first.status, 0) << first.err;
+  EXPECT_NE(first.out.find("Merged 6 records into stations: 2 added, 1 updated, 3 unchanged"),
+            std::string::npos)
+      << first.out;
+  EXPECT_EQ(db().Stations().RecordCount(), 3);
+  const struct {
+    const char* call;
+    const char* name;
+    const char* city;
+    const char* slogans;
+  } expected[] = {{"CFRB", "Newstalk 1010", "Toronto", "Classic"},
+                  {"CJBC", "Ici Premiere", "Toronto", ""},
+                  {"CHIN", "Chin", "Toronto", ""}};
+  for (const auto& e : expected) {
+    SCOPED_TRACE(e.call);
+    const StationRec* s = StationCalled(e.call);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->name, e.name);
+    EXPECT_EQ(s->city, e.city);
+    EXPECT_EQ(s->slogans, e.slogans);
+  }
+  Flush();
+  const auto before = DataFolderBytes(dir.Path() / "Data");
+  for (int again = 0; again < 2; ++again) {
+    const Run next = Import({"stations", "list.csv", "--merge"}, "list.csv", sheet);
+    ASSERT_EQ(next.status, 0) << next.err;
+    EXPECT_NE(next.out.find("Merged 6 records into stations: 0 added, 0 updated, 6 unchanged"),
+              std::string::npos)
+        << next.out;
+    Flush();
+    EXPECT_EQ(DataFolderBytes(dir.Path() / "Data"), before);
+  }
+}
+
+// The quota counts the stations a merge would add: rows that merge into a stored station, or
+// into one an earlier row adds, take no room.
+TEST_F(ImportMergeTest, TheQuotaCountsTheStationsTheMergeAdds) {
+  const std::string header = "callSign,frequency,city\r\n";
+  const std::string stored = "CFRB,1010,Toronto\r\nCJBC,860,Toronto\r\nCHIN,1540,Toronto\r\n";
+  const struct {
+    const char* what;
+    uint16_t quota;
+    std::string rows;
+    int status;
+    int32_t stations;  // stored after
+    const char* out;   // in the summary, or the error's end
+  } cases[] = {
+      {"at the quota, adding nothing", 3, stored + stored, 0, 3, "0 added, 0 updated, 6 unchanged"},
+      {"at the quota, updating", 3, stored + "CFRB,1010,Oakville\r\n", 0, 3,
+       "0 added, 1 updated, 3 unchanged"},
+      {"one below it, one station on many rows", 4,
+       stored + "CKTB,610,St Catharines\r\nCKTB,610,\r\nCKTB,610,Niagara\r\n", 0, 4,
+       "1 added, 0 updated, 5 unchanged"},
+      {"at the quota, one that would add", 3, stored + "CKTB,610,St Catharines\r\n" + stored, 1, 3,
+       "the records after the first 3 were not imported\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    RestartEmpty();
+    for (const auto& [hz, call] :
+         {std::pair{1010000, "CFRB"}, std::pair{860000, "CJBC"}, std::pair{1540000, "CHIN"}}) {
+      StationRec s = MakeStation(hz, call);
+      s.city = "Toronto";
+      ASSERT_GT(db().Save(Instance::kMain, s), 0);
+    }
+    ctx->Quotas().maximumStationRecords = c.quota;
+    const Run run = Import({"stations", "list.csv", "--merge"}, "list.csv", header + c.rows);
+    EXPECT_EQ(run.status, c.status) << run.err;
+    EXPECT_NE((c.status == 0 ? run.out : run.err).find(c.out), std::string::npos)
+        << run.out << run.err;
+    if (c.status != 0) {
+      EXPECT_NE(run.err.find("dialkeeper: Reached the allowable limit (3"), std::string::npos)
+          << run.err;
+    }
+    EXPECT_EQ(db().Stations().RecordCount(), c.stations);
+  }
+}
+
+// In the Import Center, the box ticked before the stations are imported holds until Done: the
+// quota counts what the merge adds, and the rows sharing a key are one station.
+TEST_F(ImportMergeTest, TheImportCenterMergesAtTheQuotaWhenTickedBeforeTheStations) {
+  AddStation(1010000, "CFRB");
+  AddStation(860000, "CJBC");
+  ctx->Quotas().maximumStationRecords = 2;
+  const auto path = dir.Path() / "AB-Stations.csv";
+  test::WriteBytes(path,
+                   "callSign,frequency,city\r\nCFRB,1010,Toronto\r\nCJBC,860,\r\n"
+                   "CFRB,1010,\r\n");
+  test::FakeHost host;
+  WaitScreen wait;
+  ImportCenterScreen screen(*ctx, host, wait);
+  for (const char* expected : {"Stations merged: 0 added, 1 updated, 2 unchanged.",
+                               "Stations merged: 0 added, 0 updated, 3 unchanged."}) {
+    SCOPED_TRACE(expected);
+    screen.Activate();
+    screen.cbMerge.checked = true;
+    screen.RowOf(ImportCategory::kStations).fileName.text = path.string();
+    host.yesNoAnswers.push_back(true);  // "This may take a few moments. Proceed?"
+    screen.Import(ImportCategory::kStations);
+    EXPECT_EQ(screen.RowOf(ImportCategory::kStations).records.text, "3");
+    EXPECT_FALSE(screen.cbMerge.enabled);
+    screen.Done();
+    EXPECT_TRUE(screen.cbMerge.enabled);
+    ASSERT_FALSE(host.informations.empty());
+    EXPECT_EQ(host.informations.back().text, expected);
+    EXPECT_EQ(db().Stations().RecordCount(), 2);
+    ASSERT_NE(StationCalled("CFRB"), nullptr);
+    EXPECT_EQ(StationCalled("CFRB")->city, "Toronto");
+  }
 }
 
 TEST_F(ImportMergeTest, StationsWithoutACallSignMatchByName) {
