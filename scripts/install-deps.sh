@@ -2,7 +2,7 @@
 # Installs the Debian 12 packages that building and testing Dialkeeper needs, when missing.
 set -euo pipefail
 packages=(g++ cmake ninja-build qt6-base-dev qt6-charts-dev libqt6opengl6-dev libgl-dev libgtest-dev libgmock-dev libbenchmark-dev
-          libgeographiclib-dev libnova-dev python3)
+          libgeographiclib-dev libnova-dev python3 gnumeric)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -118,13 +118,14 @@ ListingChoices ExportListingChoices(const ExportChoice& choice, const Clock& clo
 }
 
 std::string ListingFileBytes(const Listing& listing) {
-  return listing.content + std::string(kLineEnd);
+  return listing.content + std::string(listing.closingLineEnd ? kLineEnd : "");
 }
 
 bool WriteListingFile(const std::filesystem::path& file, const Listing& listing,
                       std::string* error) {
   // The listing and its closing line end, written as they stand: no copy of a large listing.
-  return WriteFileAtomically(file, {listing.content, kLineEnd}, error);
+  return WriteFileAtomically(file, {listing.content, listing.closingLineEnd ? kLineEnd : ""},
+                             error);
 }
 
 DataCenterScreen::DataCenterScreen(Context& ctx, Host& host) : m_ctx(ctx), m_host(host) {

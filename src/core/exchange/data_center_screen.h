@@ -57,7 +57,7 @@ struct ExportChoice {
 
 // The writers' choices for choice at the clock's present moment (export stamp and date bounds).
 ListingChoices ExportListingChoices(const ExportChoice& choice, const Clock& clock);
-// The listing file's bytes: the content followed by one line end (CR LF).
+// The listing file's bytes: the content followed by one line end (CR LF), but for a sheet.
 std::string ListingFileBytes(const Listing& listing);
 // Writes ListingFileBytes to file (temporary file + rename). false with the reason in *error
 // when it cannot be written; an existing file is then untouched.

@@ -215,6 +215,11 @@ ImportFileResult ImportSession::StageWith(ImportCategory category, ListingFormat
   std::vector<Rec> records;
   result.read = ReadWhole(category, format, content, unique, records);
   result.records = static_cast<int32_t>(records.size());
+  if constexpr (std::is_same_v<Rec, ReceptionReportRec>) {
+    m_linkById = format == ListingFormat::kSheet;
+    if (m_linkById && result.read.ok)
+      result.read = CheckReportLinks(records, unique, std::move(result.read));
+  }
   if (!result.read.ok) {
     m_ctx.Log().Warning("Import refused at line " + std::to_string(result.read.line) + ": " +
                         result.read.Describe());
@@ -449,30 +454,9 @@ bool ImportSession::CommitRR(ReceptionReportRec& rec, bool unique, int32_t& coun
   int32_t& broken = m_broken[Slot(ImportCategory::kReceptionReports)];
   RelinkPlace<EquipSetRec>(rec.equipSetId, rec.equipSet, broken);
   RelinkPlace<LocationRec>(rec.locId, rec.location, broken);
-  const size_t dash = rec.station.find('-');
-  if (dash == std::string::npos) return true;
-  double frequency = 0;
-  const bool number =
-      ImportReal(rec.station.substr(0, dash), frequency) && std::fabs(frequency) < 1e15;
-  const std::string callSign = rec.station.substr(dash + 1);
-  int32_t stationId = 0;
-  if (number) {
-    const std::string frequency16 = Digits16(static_cast<int64_t>(frequency));
-    // Two stations may share a catalogue key (one frequency, no call sign): the one the file's
-    // identifier names is the report's when its key is the label's.
-    const StationRec* named = StationOfFileId(rec.stationId, unique);
-    const std::string key = named != nullptr ? CatalogueKey(*named) : std::string();
-    if (named != nullptr &&
-        (key == frequency16 + "A" + callSign || key == frequency16 + "Z" + callSign)) {
-      stationId = named->stationId;
-      rec.station = StationLabel(*named);
-    } else {
-      stationId = FindStation(frequency16, callSign, &rec.station);
-    }
-  }
-  // Reports written by a cross-post carry the station's frequency in its own unit
-  // ("1010.5-CFRB"); the station they were written for is found by its identifier and call sign.
-  if (stationId == 0) stationId = FindStationById(rec.stationId, callSign, unique);
+  // A listing's label without a dash names no station, and the report is passed over uncounted.
+  if (!m_linkById && rec.station.find('-') == std::string::npos) return true;
+  const int32_t stationId = StationOfReport(rec, unique);
   if (stationId == 0) {
     m_ctx.Log().Debug(" Broken link. Skipping record");
     ++broken;

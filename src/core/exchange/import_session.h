@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "exchange/import_category.h"
 #include "exchange/import_merge.h"
@@ -156,6 +157,18 @@ class ImportSession {
   // The staged or stored station that the file's identifier names (as FindStationById), null
   // when there is none.
   const StationRec* StationOfFileId(int32_t fileId, bool unique);
+  // The station of a report: its identifier, the report's label (station) set as the station's
+  // (a label the station is known by stays as it is). In a sheet (m_linkById) the report's
+  // stationId names it first: a station staged from the file with that identifier, or a stored
+  // one with it and the label's frequency; then the label, which may be a number a spreadsheet
+  // made of it ("-1430000" for "0000000001430000-"). Else the label first, as the listings have
+  // always linked. 0 when there is none.
+  int32_t StationOfReport(ReceptionReportRec& rec, bool unique);
+  // A sheet's reports that find no station refuse the file: the failure names the first one's
+  // line (a sheet reader hands each record over with recNo set to the line its row starts on)
+  // and every other one's. read, as the reader left it, when each finds its station.
+  ImportReadResult CheckReportLinks(const std::vector<ReceptionReportRec>& records, bool unique,
+                                    ImportReadResult read);
   // A report's or log entry's location or equipment set copy relinked by name: link 0 with an
   // empty text or "(None)" is no link and stays "(None)"; a name found nowhere is a broken link
   // (counted) and becomes "(None)" too.
@@ -173,6 +186,7 @@ class ImportSession {
   std::array<int32_t, kImportCategoryCount> m_broken{};
   bool m_unique = false;         // the mode the records were staged in
   bool m_mergeStations = false;  // Done merges stations by key
+  bool m_linkById = false;       // the reports come from a sheet (see StationOfReport)
   // Merging: the stations staged in this visit that the merge would add, which the quota counts.
   MergeAdditions m_mergeAdditions;
   // Staged station identifiers whose station was stored under another one (taken, or merged).

@@ -131,7 +131,10 @@ std::string_view ReadCell(const SheetColumn<Rec>& c, std::string_view text, bool
     case SheetForm::kText: rec.*c.text = std::string(text); return {};
     case SheetForm::kDate:
     case SheetForm::kStamp:
-      return SheetStampOf(text, c.form, rec.*c.text) ? "" : "not a date (YYYY-MM-DD HH:MM)";
+      return SheetStampOf(text, c.form, rec.*c.text)
+                 ? ""
+                 : "not a date (YYYY-MM-DD, YYYY/MM/DD or DD.MM.YYYY, a time HH:MM or HH:MM:SS "
+                   "may follow)";
     case SheetForm::kLatitude:
     case SheetForm::kLongitude: {
       bool outOfRange = false;
@@ -177,6 +180,39 @@ std::string Joined(const std::vector<std::string>& names) {
   return out;
 }
 
+// True when the row holds nothing but empty cells (or spaces): a blank line, or only commas.
+bool EmptyRow(const SheetRow& row) {
+  for (const std::string& value : row.values)
+    if (!ImportTrim(value).empty()) return false;
+  return true;
+}
+
+// A number column: "-" in it is what spreadsheets show for no value.
+bool NumberForm(SheetForm form) {
+  return form == SheetForm::kId || form == SheetForm::kInteger || form == SheetForm::kReal;
+}
+
+// The cell's text as the column reads it: a quoted text as it stands between its quotes, anything
+// else without spaces at its ends; a "-" in a number column as empty.
+std::string_view CellText(const SheetRow& row, size_t i, SheetForm form) {
+  const std::string_view trimmed = ImportTrim(row.values[i]);
+  if (form == SheetForm::kText && row.quoted[i] && !trimmed.empty()) return row.values[i];
+  if (NumberForm(form) && trimmed == "-") return {};
+  return trimmed;
+}
+
+// What the summary tells of the empty rows passed over: "2 empty rows skipped (lines 3, 7)".
+std::string EmptyRowsNote(const std::vector<int>& lines) {
+  std::string out =
+      std::to_string(lines.size()) +
+      (lines.size() == 1 ? " empty row skipped (line " : " empty rows skipped (lines ");
+  constexpr size_t kNamed = 10;
+  for (size_t i = 0; i < lines.size() && i < kNamed; ++i)
+    out += (i > 0 ? ", " : "") + std::to_string(lines[i]);
+  if (lines.size() > kNamed) out += ", ...";
+  return out + ")";
+}
+
 // The content as Latin-1: the byte-order mark removed, UTF-8 folded, anything else taken as
 // Latin-1 already.
 std::string Latin1Content(std::string_view content, int& replaced) {
@@ -198,14 +234,20 @@ ImportReadResult ImportSheet(std::string_view content, bool unique,
   if (!SplitSheet(text, rows, open))
     return ImportReadResult::Problem(
         open, "a quoted value opens here and never closes: the file is cut or a quote is missing");
-  if (rows.empty()) return ImportReadResult::Problem(0, "the file is empty: no header row");
+  // Rows of empty cells (a blank line, or commas alone, as spreadsheets write the empty rows of a
+  // range) are passed over wherever they are, and named in the summary.
+  std::vector<int> emptyRows;
+  size_t header = 0;
+  while (header < rows.size() && EmptyRow(rows[header])) emptyRows.push_back(rows[header++].line);
+  if (header == rows.size())
+    return ImportReadResult::Problem(0, "the file is empty: no header row");
   const auto columns = SheetColumnsOf<Rec>();
   std::vector<Mapped> mapped;
   std::vector<bool> taken(columns.size(), false);
   std::vector<std::string> ignored;
   size_t pathColumns = 0;
-  for (size_t i = 0; i < rows[0].values.size(); ++i) {
-    Mapped m = MapHeader<Rec>(rows[0].values[i]);
+  for (size_t i = 0; i < rows[header].values.size(); ++i) {
+    Mapped m = MapHeader<Rec>(rows[header].values[i]);
     if (m.column && taken[*m.column]) m.column.reset();  // a second column for one field
     if (m.column)
       taken[*m.column] = true;
@@ -218,9 +260,9 @@ ImportReadResult ImportSheet(std::string_view content, bool unique,
   }
   if (ignored.size() + pathColumns == mapped.size())
     return ImportReadResult::Problem(
-        rows[0].line, "the first row names no field (such as " + std::string(columns[0].name) +
-                          ", " + columns[1].name + " or " + columns[2].name +
-                          "): a sheet starts with a header row of column names");
+        rows[header].line, "the first row names no field (such as " + std::string(columns[0].name) +
+                               ", " + columns[1].name + " or " + columns[2].name +
+                               "): a sheet starts with a header row of column names");
   std::optional<size_t> frequency;
   if constexpr (std::is_same_v<Rec, StationRec>) {
     for (size_t i = 0; i < mapped.size(); ++i)
@@ -228,24 +270,30 @@ ImportReadResult ImportSheet(std::string_view content, bool unique,
         frequency = i;
     if (!frequency)
       return ImportReadResult::Problem(
-          rows[0].line,
+          rows[header].line,
           "no frequency column (frequency, freq, frequency_khz or frequency_mhz): every station "
           "needs a frequency");
   }
-  for (size_t r = 1; r < rows.size(); ++r) {
+  for (size_t r = header + 1; r < rows.size(); ++r) {
     const SheetRow& row = rows[r];
+    if (EmptyRow(row)) {
+      emptyRows.push_back(row.line);
+      continue;
+    }
     Rec rec;
     uint8_t impliedUnit = 0;
     bool unitGiven = false;
     for (size_t i = 0; i < row.values.size(); ++i) {
-      std::string_view value = ImportTrim(row.values[i]);
       if (i >= mapped.size()) {
+        const std::string_view value = ImportTrim(row.values[i]);
         if (value.empty()) continue;
         return CellFailure(row.line, "(past the last header)", value,
                            "a value in a column that the header row does not name");
       }
-      if (!mapped[i].column || value.empty()) continue;
+      if (!mapped[i].column) continue;
       const SheetColumn<Rec>& column = columns[*mapped[i].column];
+      std::string_view value = CellText(row, i, column.form);
+      if (value.empty()) continue;
       if (column.form == SheetForm::kFreqUnit) unitGiven = true;
       const std::string_view name = column.name;
       if (name == "frequency" || name == "freq") {
@@ -256,7 +304,7 @@ ImportReadResult ImportSheet(std::string_view content, bool unique,
       if (!wrong.empty()) return CellFailure(row.line, mapped[i].header, value, wrong);
     }
     if constexpr (std::is_same_v<Rec, StationRec>) {
-      if (*frequency >= row.values.size() || ImportTrim(row.values[*frequency]).empty())
+      if (*frequency >= row.values.size() || CellText(row, *frequency, SheetForm::kReal).empty())
         return CellFailure(row.line, mapped[*frequency].header, "",
                            "no frequency: every station needs one");
       // A list without a unit column gives kilohertz, the unit of AM and shortwave lists.
@@ -273,10 +321,14 @@ ImportReadResult ImportSheet(std::string_view content, bool unique,
       if (!failure.column.empty()) failure.field.clear();
       return failure;
     }
+    // The line the row starts on goes along with the record until it is staged (which gives
+    // recNo its own meaning): a report whose station cannot be found is named by it.
+    rec.recNo = row.line;
     if (!commit(rec)) break;
   }
   ImportReadResult result;
   if (!ignored.empty()) result.notes.push_back("columns ignored: " + Joined(ignored));
+  if (!emptyRows.empty()) result.notes.push_back(EmptyRowsNote(emptyRows));
   if (replaced > 0) result.notes.push_back(ReplacedNote(replaced));
   return result;
 }

@@ -2,8 +2,10 @@
 
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <vector>
 
+#include "editing/calendar.h"
 #include "editing/coordinates.h"
 #include "exchange/import_values.h"
 #include "foundation/value_forms.h"
@@ -91,6 +93,86 @@ std::string Composed(double signedDegrees, SheetForm form) {
                            dms.minutes, dms.seconds);
 }
 
+// A moment read from a sheet: the date and the time of day rounded to the minute.
+struct SheetMoment {
+  int year = 0, month = 0, day = 0, hour = 0, minute = 0;
+};
+
+// The run of 1 to max digits at text[at], read into value; its length, 0 when there is none.
+size_t DigitRun(std::string_view text, size_t at, size_t max, int& value) {
+  size_t n = 0;
+  value = 0;
+  while (at + n < text.size() && n < max && text[at + n] >= '0' && text[at + n] <= '9')
+    value = value * 10 + (text[at + n++] - '0');
+  // A longer run is no part of a date or time.
+  if (at + n < text.size() && text[at + n] >= '0' && text[at + n] <= '9') return 0;
+  return n;
+}
+
+// The date at the start of text: YYYY-MM-DD, YYYY/MM/DD or DD.MM.YYYY, months and days with one
+// or two digits; used is the length it takes. False for any other text or a day the month does
+// not have.
+bool LeadingDate(std::string_view text, SheetMoment& m, size_t& used) {
+  int first = 0, second = 0, third = 0;
+  const size_t a = DigitRun(text, 0, 4, first);
+  if (a == 0 || a >= text.size()) return false;
+  const char separator = text[a];
+  if (separator != '-' && separator != '/' && separator != '.') return false;
+  const bool dayFirst = separator == '.';
+  if (dayFirst ? a > 2 : a != 4) return false;
+  const size_t b = DigitRun(text, a + 1, 2, second);
+  if (b == 0 || a + 1 + b >= text.size() || text[a + 1 + b] != separator) return false;
+  const size_t start = a + 1 + b + 1;
+  const size_t c = DigitRun(text, start, dayFirst ? 4 : 2, third);
+  if (dayFirst ? c != 4 : c == 0) return false;
+  used = start + c;
+  m.year = dayFirst ? third : first;
+  m.month = second;
+  m.day = dayFirst ? first : third;
+  return m.month >= 1 && m.month <= 12 && m.day >= 1 && m.day <= DaysInMonth(m.year, m.month);
+}
+
+// The day after m's date.
+void NextDay(SheetMoment& m) {
+  if (++m.day <= DaysInMonth(m.year, m.month)) return;
+  m.day = 1;
+  if (++m.month <= 12) return;
+  m.month = 1;
+  ++m.year;
+}
+
+// A time of day: H:MM or H:MM:SS (one or two digits of hours, seconds with decimals allowed), the
+// seconds rounded to the nearest minute (from 30 up), which may carry into the next day. False
+// for any other text or an hour, minute or second out of range.
+bool TimeOf(std::string_view text, SheetMoment& m) {
+  int hour = 0, minute = 0, second = 0;
+  const size_t h = DigitRun(text, 0, 2, hour);
+  if (h == 0 || h >= text.size() || text[h] != ':') return false;
+  if (DigitRun(text, h + 1, 2, minute) != 2) return false;
+  size_t at = h + 3;
+  if (at < text.size()) {
+    if (text[at] != ':' || DigitRun(text, at + 1, 2, second) != 2) return false;
+    at += 3;
+    if (at < text.size()) {
+      // Decimals of a second change nothing: from 30 seconds up the minute rounds up anyway.
+      if (text[at] != '.' || at + 1 == text.size()) return false;
+      for (size_t i = at + 1; i < text.size(); ++i)
+        if (text[i] < '0' || text[i] > '9') return false;
+    }
+  }
+  if (hour > 23 || minute > 59 || second > 59) return false;
+  m.hour = hour;
+  m.minute = minute;
+  if (second >= 30 && ++m.minute == 60) {
+    m.minute = 0;
+    if (++m.hour == 24) {
+      m.hour = 0;
+      NextDay(m);
+    }
+  }
+  return m.year <= 9999;
+}
+
 }  // namespace
 
 bool SheetCoordinateOf(std::string_view text, SheetForm form, std::string& stored,
@@ -113,22 +195,28 @@ bool SheetCoordinateOf(std::string_view text, SheetForm form, std::string& store
 
 bool SheetStampOf(std::string_view text, SheetForm form, std::string& stored) {
   text = ImportTrim(text);
-  if (text.size() < 10 || !Digits(text.substr(0, 4), 4) || text[4] != '-' ||
-      !Digits(text.substr(5, 2), 2) || text[7] != '-' || !Digits(text.substr(8, 2), 2))
-    return false;
-  const int month = Number(text.substr(5, 2)), day = Number(text.substr(8, 2));
-  if (month < 1 || month > 12 || day < 1 || day > 31) return false;
-  std::string date(text.substr(0, 10));
-  if (text.size() == 10) {
+  SheetMoment m;
+  size_t used = 0;
+  if (!LeadingDate(text, m, used)) return false;
+  const std::string_view rest = text.substr(used);
+  bool timed = false;
+  if (!rest.empty()) {
+    // A space, "T" (ISO 8601) or "@" (the stored form) between the date and the time.
+    if (rest[0] != ' ' && rest[0] != 'T' && rest[0] != '@') return false;
+    if (!TimeOf(ImportTrim(rest.substr(1)), m)) return false;
+    timed = true;
+  }
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d", m.year, m.month, m.day);
+  const std::string date = buffer;
+  // A date column keeps a bare date; a time of midnight there is only the spreadsheet's way of
+  // showing a date cell.
+  if (!timed || (form == SheetForm::kDate && m.hour == 0 && m.minute == 0)) {
     stored = form == SheetForm::kStamp ? date + "@00:00" : date;
     return true;
   }
-  const std::string_view time = text.substr(11);
-  if (text.size() != 16 || (text[10] != ' ' && text[10] != '@') || !Digits(time.substr(0, 2), 2) ||
-      time[2] != ':' || !Digits(time.substr(3), 2) || Number(time.substr(0, 2)) > 23 ||
-      Number(time.substr(3)) > 59)
-    return false;
-  stored = date + "@" + std::string(time);
+  std::snprintf(buffer, sizeof buffer, "@%02d:%02d", m.hour, m.minute);
+  stored = date + buffer;
   return true;
 }
 

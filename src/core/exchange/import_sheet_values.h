@@ -18,9 +18,13 @@ namespace dk {
 // or its minutes or seconds reach 60.
 bool SheetCoordinateOf(std::string_view text, SheetForm form, std::string& stored,
                        bool& outOfRange);
-// A stamp as stored: "YYYY-MM-DD HH:MM", "YYYY-MM-DD@HH:MM", or "YYYY-MM-DD" (kStamp adds
-// "@00:00"; kDate keeps the bare date). False for any other text or a month, day, hour or minute
-// out of range.
+// A stamp as stored ("YYYY-MM-DD@HH:MM") from the forms spreadsheets write: the date as
+// YYYY-MM-DD, YYYY/MM/DD or DD.MM.YYYY (months and days with one or two digits), alone or followed
+// by a space, "T" or "@" and the time as H:MM or H:MM:SS (decimals of a second allowed); seconds
+// round to the nearest minute, from 30 up, carrying into the next hour, day, month or year. A
+// bare date gets "@00:00" in kStamp; kDate keeps the bare date, and a date with the time 00:00
+// too. False for any other text, a month, day, hour, minute or second out of range, or a day the
+// month does not have.
 bool SheetStampOf(std::string_view text, SheetForm form, std::string& stored);
 // A frequency or power unit by its name in any letter case ("khz", "MHZ"), or its code.
 bool SheetUnitOf(std::string_view text, SheetForm form, uint8_t& code);

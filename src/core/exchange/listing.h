@@ -50,6 +50,10 @@ struct Listing {
   std::string baseName;
   std::string extension;
   std::string content;
+  // The file ends in one more line end after the content, as every listing has but the sheet:
+  // a sheet ends with its last row's, as spreadsheets write CSV (an empty line there would read
+  // as an empty row).
+  bool closingLineEnd = true;
   // What the operator is told besides the file: the records written without a value the format
   // cannot hold (an ADIF record without its impossible date). Empty when nothing was left out.
   std::vector<std::string> notes;

@@ -323,6 +323,7 @@ Listing MakeListing(Context& ctx, ListingKind kind, ListingFormat format,
   listing.content = Content(ctx, kind, format, choices, listing.notes);
   listing.baseName = ListingBaseName(kind, format, choices, ctx.Operator());
   listing.extension = ListingExtension(format);
+  listing.closingLineEnd = format != ListingFormat::kSheet;
   return listing;
 }
 

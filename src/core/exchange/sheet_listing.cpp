@@ -52,7 +52,8 @@ std::string Cell(const Rec& rec, const SheetColumn<Rec>& column, const SheetList
     case SheetForm::kPowerUnit: return ListingPowerUnit(rec.*column.code);
     case SheetForm::kEquipType: return ListingInteger(rec.*column.code);
     case SheetForm::kYesNo: return ListingYesNo(rec.*column.flag);
-    case SheetForm::kText: return Trim(rec.*column.text);
+    // As stored: spaces at the ends are the text's own, and SheetValue quotes them.
+    case SheetForm::kText: return rec.*column.text;
     case SheetForm::kDate:
     case SheetForm::kStamp: return SheetStamp(Trim(rec.*column.text));
     case SheetForm::kLatitude:

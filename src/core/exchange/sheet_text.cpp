@@ -144,13 +144,15 @@ bool IsSheetContent(std::string_view content) {
 bool SplitSheet(std::string_view content, std::vector<SheetRow>& rows, int& problemLine) {
   int line = 1;
   size_t at = 0;
+  size_t filled = 0;  // the rows up to the last one that is not a blank line
   while (at < content.size()) {
     SheetRow row;
     row.line = line;
     std::string value;
-    bool blank = true;  // nothing but a line end so far: a blank line, passed over
+    bool blank = true;  // nothing but a line end so far
     for (;;) {
-      if (at < content.size() && content[at] == '"') {
+      const bool quoted = at < content.size() && content[at] == '"';
+      if (quoted) {
         blank = false;
         const int opened = line;
         for (++at;; ++at) {
@@ -180,6 +182,7 @@ bool SplitSheet(std::string_view content, std::vector<SheetRow>& rows, int& prob
         ++at;
       }
       row.values.push_back(std::move(value));
+      row.quoted.push_back(quoted);
       value.clear();
       if (at < content.size() && content[at] == ',') {
         blank = false;
@@ -192,8 +195,10 @@ bool SplitSheet(std::string_view content, std::vector<SheetRow>& rows, int& prob
       ++at;  // the LF
       ++line;
     }
-    if (!blank) rows.push_back(std::move(row));
+    rows.push_back(std::move(row));
+    if (!blank) filled = rows.size();
   }
+  rows.resize(filled);
   return true;
 }
 

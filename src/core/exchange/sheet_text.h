@@ -34,14 +34,17 @@ std::string ReplacedNote(int replaced);
 // comment lines; a sheet starts with its header row).
 bool IsSheetContent(std::string_view content);
 
-// One record of a sheet: its values and the 1-based line it starts on.
+// One record of a sheet: its values, whether each began with a double quote (its spaces are
+// then the value's own), and the 1-based line it starts on.
 struct SheetRow {
   std::vector<std::string> values;
+  std::vector<bool> quoted;
   int line = 0;
 };
 // The records of content (the mark already removed), the header first. A quoted value may hold
-// line ends; records end at LF or CR LF; blank lines are passed over. False with problemLine set
-// when a quoted value never closes.
+// line ends; records end at LF or CR LF. A blank line is a row of one empty value, except the
+// blank lines that end the content, which are no rows. False with problemLine set when a quoted
+// value never closes.
 bool SplitSheet(std::string_view content, std::vector<SheetRow>& rows, int& problemLine);
 
 }  // namespace dk
