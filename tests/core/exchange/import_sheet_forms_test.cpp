@@ -85,7 +85,9 @@ TEST(SheetStampOfTest, TheFormsSpreadsheetsWrite) {
     std::string stored = "untouched";
     const bool read = SheetStampOf(c.text, c.form, stored);
     EXPECT_EQ(read, *c.stored != '\0') << c.text;
-    if (read) EXPECT_EQ(stored, c.stored) << c.text;
+    if (read) {
+      EXPECT_EQ(stored, c.stored) << c.text;
+    }
   }
 }
 
@@ -217,7 +219,9 @@ TEST_F(ImportSheetFormsTest, SheetEndsWithItsLastRow) {
     // A sheet: the last record's CR LF ends the file. The older listings keep their empty line.
     EXPECT_EQ(bytes.substr(bytes.size() - 4) == "\r\n\r\n", !sheet) << format;
     EXPECT_EQ(bytes.substr(bytes.size() - 2), "\r\n") << format;
-    if (sheet) EXPECT_NE(bytes.rfind("Cabin"), std::string::npos);
+    if (sheet) {
+      EXPECT_NE(bytes.rfind("Cabin"), std::string::npos);
+    }
   }
   const Listing sheet = MakeListing(*ctx, ListingKind::kLocations, ListingFormat::kSheet, {});
   EXPECT_EQ(ListingFileBytes(sheet), sheet.content);

@@ -19,6 +19,10 @@
 #include "storage/store_kinds.h"
 #include "store_fixture.h"
 
+// The records are written with designated initializers that name only the fields each one sets;
+// the others keep their defaults, as on a record a screen fills.
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+
 namespace dk {
 namespace {
 
@@ -67,167 +71,187 @@ class SheetSpreadsheetTest : public test::StoreFixture {
   // signs on one frequency (so that only the stationId tells their reports apart), an inactive
   // station, a cross-post's label, a log entry without a date.
   void Generate() {
-    Location(1, "Home", "045N1230.0000", "075W4200.0000", "12 Main St.", "Apt \"B\"",
-             "Montr\xE9"
-             "al",
-             "QC", "H2X 1Y4", "Canada");
-    Location(4, "O'Brien's \"Shack\", North", "051N5349.1234", "008W2831.0000", "", "",
-             "Cork, West", "", "", "Ireland");
-    Location(9, "Hill Camp", "012S0030.5000", "130E0000.0000", "", "c/o 'Ranger'", "", "QLD", "",
-             "");
-    Location(10, "Car", std::string(kUnsetLatitude), std::string(kUnsetLongitude), "", "", "", "",
-             "", "");
-    Network(7, "Radio Net", "RN");
-    Network(8, "O'Connell \"Public\", Radio", "OC'P");
-    Equipment(3, "R-75 \"Pro\"", "Icom", "IC-R75", 8);
-    Equipment(5, "Loop, 1 m", "Home-made", "", 0);
-    Equipment(6, "Spare", "", "", 255);
-    EquipSetRec desk;
-    desk.equipSetId = 2;
-    desk.name = "Desk, \"main\"";
-    desk.receiverId = 3;
-    desk.receiver = "R-75 \"Pro\"";
-    desk.antennaId = 5;
-    desk.antenna = "Loop, 1 m";
-    ASSERT_GT(db().Save(Instance::kMain, desk), 0);
-    EquipSetRec bare;
-    bare.equipSetId = 5;
-    bare.name = "Bare";
-    ASSERT_GT(db().Save(Instance::kMain, bare), 0);
+    Save(LocationRec{.locId = 1,
+                     .name = "Home",
+                     .latitude = "045N1230.0000",
+                     .longitude = "075W4200.0000",
+                     .address1 = "12 Main St.",
+                     .address2 = "Apt \"B\"",
+                     .city = "Montr\xE9"
+                             "al",
+                     .provState = "QC",
+                     .postalZip = "H2X 1Y4",
+                     .country = "Canada"});
+    Save(LocationRec{.locId = 4,
+                     .name = "O'Brien's \"Shack\", North",
+                     .latitude = "051N5349.1234",
+                     .longitude = "008W2831.0000",
+                     .city = "Cork, West",
+                     .country = "Ireland"});
+    Save(LocationRec{.locId = 9,
+                     .name = "Hill Camp",
+                     .latitude = "012S0030.5000",
+                     .longitude = "130E0000.0000",
+                     .address2 = "c/o 'Ranger'",
+                     .provState = "QLD"});
+    Save(LocationRec{.locId = 10,
+                     .name = "Car",
+                     .latitude = std::string(kUnsetLatitude),
+                     .longitude = std::string(kUnsetLongitude)});
+    Save(NetworkRec{.netId = 7, .name = "Radio Net", .abbreviation = "RN"});
+    Save(NetworkRec{.netId = 8, .name = "O'Connell \"Public\", Radio", .abbreviation = "OC'P"});
+    Save(EquipmentRec{
+        .equipId = 3, .name = "R-75 \"Pro\"", .make = "Icom", .model = "IC-R75", .equipType = 8});
+    Save(EquipmentRec{.equipId = 5, .name = "Loop, 1 m", .make = "Home-made", .equipType = 0});
+    Save(EquipmentRec{.equipId = 6, .name = "Spare"});
+    Save(EquipSetRec{.equipSetId = 2,
+                     .name = "Desk, \"main\"",
+                     .receiverId = 3,
+                     .antennaId = 5,
+                     .receiver = "R-75 \"Pro\"",
+                     .antenna = "Loop, 1 m"});
+    Save(EquipSetRec{.equipSetId = 5, .name = "Bare"});
 
-    StationRec cfrb = Station(21, 1010, 2, "CFRB", "Newstalk 1010, \"Toronto's\"", 50, 3);
-    cfrb.network = "RN";
-    cfrb.netId = 7;
-    cfrb.slogans = "  The Voice of Toronto ";
-    cfrb.format = "News/Talk";
-    cfrb.address1 = "2 St. Clair Ave., W";
-    cfrb.city = "Toronto";
-    cfrb.provState = "ON";
-    cfrb.postalZip = "M4T 2R1";
-    cfrb.country = "Canada";
-    cfrb.telephone = "416-872-1010";
-    cfrb.schedule = "24h";
-    cfrb.latitude = "043N3900.0000";
-    cfrb.longitude = "079W2300.0000";
-    cfrb.firstHeard = "2024-03-01";
-    cfrb.lastReceived = "2024-03-06";
-    Store(cfrb);
-    StationRec hits = Station(22, 99.5, 3, "WXYZ-FM", "Hits (#1) FM", 0.5, 3);
-    hits.network = "OC'P";
-    hits.netId = 8;
-    hits.active = false;
-    hits.defunctDate = "2023-12-31";
-    hits.city = "Buffalo, NY";
-    Store(hits);
-    StationRec educacion = Station(23, 1430, 2, "", "Radio Educaci\xF3n", 10, 3);
-    educacion.country = "Uruguay";
-    educacion.latitude = "034S5404.0000";
-    educacion.longitude = "056W0952.2000";
-    Store(educacion);
-    StationRec twin = Station(24, 1430, 2, "", "Twin", 0, 0);
-    Store(twin);
+    Save(Station({.stationId = 21,
+                  .frequency = 1010,
+                  .frequencyType = 2,
+                  .callSign = "CFRB",
+                  .name = "Newstalk 1010, \"Toronto's\"",
+                  .firstHeard = "2024-03-01",
+                  .format = "News/Talk",
+                  .daytimePower = 50,
+                  .daytimePowerType = 3,
+                  .nighttimePower = 50,
+                  .nighttimePowerType = 3,
+                  .netId = 7,
+                  .network = "RN",
+                  .latitude = "043N3900.0000",
+                  .longitude = "079W2300.0000",
+                  .slogans = "  The Voice of Toronto ",
+                  .address1 = "2 St. Clair Ave., W",
+                  .city = "Toronto",
+                  .provState = "ON",
+                  .postalZip = "M4T 2R1",
+                  .country = "Canada",
+                  .schedule = "24h",
+                  .telephone = "416-872-1010",
+                  .lastReceived = "2024-03-06"}));
+    Save(Station({.stationId = 22,
+                  .active = false,
+                  .frequency = 99.5,
+                  .frequencyType = 3,
+                  .callSign = "WXYZ-FM",
+                  .name = "Hits (#1) FM",
+                  .defunctDate = "2023-12-31",
+                  .daytimePower = 0.5,
+                  .daytimePowerType = 3,
+                  .netId = 8,
+                  .network = "OC'P",
+                  .city = "Buffalo, NY"}));
+    Save(Station({.stationId = 23,
+                  .frequency = 1430,
+                  .frequencyType = 2,
+                  .name = "Radio Educaci\xF3n",
+                  .daytimePower = 10,
+                  .daytimePowerType = 3,
+                  .latitude = "034S5404.0000",
+                  .longitude = "056W0952.2000",
+                  .country = "Uruguay"}));
+    Save(Station({.stationId = 24, .frequency = 1430, .frequencyType = 2, .name = "Twin"}));
 
-    Report(3, 21, "0000000001010000-CFRB", 1, 2, "2024-03-05@21:30", "Good, \"S9\"",
-           "News at 10, O'Neil", 512, true);
-    Report(6, 22, "0000000000099500-WXYZ-FM", 4, 0, "2023-11-02@23:59", "Fair (#2)",
-           "Top 40; it's \"hot\"", 0, true);
-    Report(8, 24, "0000000001430000-", 9, 5, "2024-01-10@05:00", "Weak", "", 5380, false);
-    Report(9, 23, "0000000001430000-", 1, 0, "2024-02-29@00:01", "SINPO 45444", "", 0, false);
+    Save(Report({.receptionId = 3,
+                 .locId = 1,
+                 .equipSetId = 2,
+                 .stationId = 21,
+                 .date = "2024-03-05@21:30",
+                 .signalQuality = "Good, \"S9\"",
+                 .activityReport = "News at 10, O'Neil",
+                 .distance = 512,
+                 .posted = true,
+                 .station = "0000000001010000-CFRB"}));
+    Save(Report({.receptionId = 6,
+                 .locId = 4,
+                 .stationId = 22,
+                 .date = "2023-11-02@23:59",
+                 .signalQuality = "Fair (#2)",
+                 .activityReport = "Top 40; it's \"hot\"",
+                 .posted = true,
+                 .station = "0000000000099500-WXYZ-FM"}));
+    Save(Report({.receptionId = 8,
+                 .locId = 9,
+                 .equipSetId = 5,
+                 .stationId = 24,
+                 .date = "2024-01-10@05:00",
+                 .signalQuality = "Weak",
+                 .distance = 5380,
+                 .station = "0000000001430000-"}));
+    Save(Report({.receptionId = 9,
+                 .locId = 1,
+                 .stationId = 23,
+                 .date = "2024-02-29@00:01",
+                 .signalQuality = "SINPO 45444",
+                 .station = "0000000001430000-"}));
     // As a cross-posted log entry labels its report: the frequency in the station's own unit.
-    Report(11, 21, "1010-CFRB", 1, 2, "2024-03-06@22:00", "Fair", "", 0, false);
+    Save(Report({.receptionId = 11,
+                 .locId = 1,
+                 .equipSetId = 2,
+                 .stationId = 21,
+                 .date = "2024-03-06@22:00",
+                 .signalQuality = "Fair",
+                 .station = "1010-CFRB"}));
 
-    Entry(1, "2024-03-05@21:30", 1010, 2, "CFRB", "Toronto, ON", "Talk, \"Jim's\" show", 1, 2, "X",
-          true);
-    Entry(2, "2024-02-29@00:01", 99.5, 3, "WXYZ-FM", "", "", 0, 0, "", false);
-    Entry(5, std::string(kZeroStamp), 0, 0, "", "", "", 4, 0, "", false);
-    Entry(9, "2024-12-31@23:59", 15770, 2, "WRMI", "Okeechobee", "(#9) relay", 9, 5, "?", true);
+    Save(Entry({.logId = 1,
+                .locId = 1,
+                .equipSetId = 2,
+                .dateTime = "2024-03-05@21:30",
+                .freq = 1010,
+                .freqType = 2,
+                .callSign = "CFRB",
+                .city = "Toronto, ON",
+                .observations = "Talk, \"Jim's\" show",
+                .flag = "X",
+                .posted = true}));
+    Save(Entry({.logId = 2,
+                .dateTime = "2024-02-29@00:01",
+                .freq = 99.5,
+                .freqType = 3,
+                .callSign = "WXYZ-FM"}));
+    Save(Entry({.logId = 5, .locId = 4}));
+    Save(Entry({.logId = 9,
+                .locId = 9,
+                .equipSetId = 5,
+                .dateTime = "2024-12-31@23:59",
+                .freq = 15770,
+                .freqType = 2,
+                .callSign = "WRMI",
+                .city = "Okeechobee",
+                .observations = "(#9) relay",
+                .flag = "?",
+                .posted = true}));
   }
 
-  void Location(int32_t id, std::string name, std::string lat, std::string lon, std::string a1,
-                std::string a2, std::string city, std::string prov, std::string zip,
-                std::string country) {
-    LocationRec r;
-    r.locId = id;
-    r.name = std::move(name);
-    r.latitude = std::move(lat);
-    r.longitude = std::move(lon);
-    r.address1 = std::move(a1);
-    r.address2 = std::move(a2);
-    r.city = std::move(city);
-    r.provState = std::move(prov);
-    r.postalZip = std::move(zip);
-    r.country = std::move(country);
-    EXPECT_GT(db().Save(Instance::kMain, r), 0);
+  template <class Rec>
+  void Save(Rec rec) {
+    EXPECT_GT(db().Save(Instance::kMain, rec), 0);
   }
-  void Network(int32_t id, std::string name, std::string abbreviation) {
-    NetworkRec r;
-    r.netId = id;
-    r.name = std::move(name);
-    r.abbreviation = std::move(abbreviation);
-    EXPECT_GT(db().Save(Instance::kMain, r), 0);
-  }
-  void Equipment(int32_t id, std::string name, std::string make, std::string model, uint8_t type) {
-    EquipmentRec r;
-    r.equipId = id;
-    r.name = std::move(name);
-    r.make = std::move(make);
-    r.model = std::move(model);
-    r.equipType = type;
-    EXPECT_GT(db().Save(Instance::kMain, r), 0);
-  }
-  static StationRec Station(int32_t id, double frequency, uint8_t unit, std::string call,
-                            std::string name, double power, uint8_t powerUnit) {
-    StationRec s;
-    s.stationId = id;
-    s.frequency = frequency;
-    s.frequencyType = unit;
-    s.frequencyHz = ToBaseUnits(frequency, unit);
-    s.callSign = std::move(call);
-    s.name = std::move(name);
-    s.daytimePower = s.nighttimePower = power;
-    s.daytimePowerType = s.nighttimePowerType = powerUnit;
-    s.daytimePowerMw = s.nighttimePowerMw = ToBaseUnits(power, powerUnit);
-    s.network = "(None)";  // what the screens store for a station without a network
+  // The values a saved station works out from the typed ones; "(None)" for no network, as the
+  // screens store it.
+  static StationRec Station(StationRec s) {
+    s.frequencyHz = ToBaseUnits(s.frequency, s.frequencyType);
+    s.daytimePowerMw = ToBaseUnits(s.daytimePower, s.daytimePowerType);
+    s.nighttimePowerMw = ToBaseUnits(s.nighttimePower, s.nighttimePowerType);
+    if (s.network.empty()) s.network = "(None)";
     return s;
   }
-  void Store(StationRec& s) { EXPECT_GT(db().Save(Instance::kMain, s), 0); }
-  void Report(int32_t id, int32_t stationId, std::string label, int32_t locId, int32_t setId,
-              std::string date, std::string quality, std::string activity, int32_t distance,
-              bool posted) {
-    ReceptionReportRec r;
-    r.receptionId = id;
-    r.stationId = stationId;
-    r.station = std::move(label);
-    r.locId = locId;
-    r.location = locId ? Stored<LocationRec>(locId).name : "(None)";
-    r.equipSetId = setId;
-    r.equipSet = setId ? Stored<EquipSetRec>(setId).name : "(None)";
-    r.date = std::move(date);
-    r.signalQuality = std::move(quality);
-    r.activityReport = std::move(activity);
-    r.distance = distance;
-    r.posted = posted;
-    EXPECT_GT(db().Save(Instance::kMain, r), 0);
+  // The copies of the names a report or log entry links to, as the stores keep them.
+  template <class Rec>
+  Rec Linked(Rec rec) {
+    rec.location = rec.locId ? Stored<LocationRec>(rec.locId).name : "(None)";
+    rec.equipSet = rec.equipSetId ? Stored<EquipSetRec>(rec.equipSetId).name : "(None)";
+    return rec;
   }
-  void Entry(int32_t id, std::string stamp, double freq, uint8_t unit, std::string call,
-             std::string city, std::string observations, int32_t locId, int32_t setId,
-             std::string flag, bool posted) {
-    LogEntryRec e;
-    e.logId = id;
-    e.dateTime = std::move(stamp);
-    e.freq = freq;
-    e.freqType = unit;
-    e.callSign = std::move(call);
-    e.city = std::move(city);
-    e.observations = std::move(observations);
-    e.locId = locId;
-    e.location = locId ? Stored<LocationRec>(locId).name : "(None)";
-    e.equipSetId = setId;
-    e.equipSet = setId ? Stored<EquipSetRec>(setId).name : "(None)";
-    e.flag = std::move(flag);
-    e.posted = posted;
-    EXPECT_GT(db().Save(Instance::kMain, e), 0);
-  }
+  ReceptionReportRec Report(ReceptionReportRec r) { return Linked(std::move(r)); }
+  LogEntryRec Entry(LogEntryRec e) { return Linked(std::move(e)); }
 
   // What may differ after the trip: the store's own bookkeeping, a report's distance and the
   // lists a station rebuilds from its reports.
