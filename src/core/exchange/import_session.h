@@ -160,9 +160,9 @@ class ImportSession {
   // The station of a report: its identifier, the report's label (station) set as the station's
   // (a label the station is known by stays as it is). In a sheet (m_linkById) the report's
   // stationId names it first: a station staged from the file with that identifier, or a stored
-  // one with it and the label's frequency; then the label, which may be a number a spreadsheet
-  // made of it ("-1430000" for "0000000001430000-"). Else the label first, as the listings have
-  // always linked. 0 when there is none.
+  // one with it and the label's frequency (any, when the label is empty); then the label, which may
+  // be a number a spreadsheet made of it ("-1430000" for "0000000001430000-"). Else the label
+  // first, as the listings have always linked. 0 when there is none.
   int32_t StationOfReport(ReceptionReportRec& rec, bool unique);
   // A sheet's reports that find no station refuse the file: the failure names the first one's
   // line (a sheet reader hands each record over with recNo set to the line its row starts on)

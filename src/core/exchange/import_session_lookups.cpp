@@ -141,12 +141,15 @@ int32_t ImportSession::StationOfReport(ReceptionReportRec& rec, bool unique) {
   const ReportLabel read = ReadLabel(rec.station, m_linkById);
   if (m_linkById && rec.stationId > 0) {
     // A station of the same import by the identifier the file gave it; else a stored station
-    // with that identifier, when the label's frequency is its own.
+    // with that identifier, when the label's frequency is its own (or the sheet gives no label:
+    // the identifier is all it says).
     const StationRec* station = StationOfFileId(rec.stationId, false);
     if (station == nullptr) {
       auto& stations = m_ctx.Stores().Stations();
       const int n = stations.Find(rec.stationId);
-      if (n > 0 && read.frequency && SameFrequency(stations.At(n), *read.frequency))
+      const bool unlabelled = ImportTrim(rec.station).empty();
+      if (n > 0 &&
+          (unlabelled || (read.frequency && SameFrequency(stations.At(n), *read.frequency))))
         station = &stations.At(n);
     }
     if (station != nullptr) {

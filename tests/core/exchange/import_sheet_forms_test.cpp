@@ -277,6 +277,16 @@ TEST_F(ImportSheetFormsTest, ReportsFindStoredStationsByIdAndFrequency) {
   EXPECT_EQ(reports[2].stationId, cfrb);
   EXPECT_EQ(reports[0].station, "0000000001430000-");
   EXPECT_EQ(reports[2].station, "0000000001010000-CFRB");
+
+  // A sheet that names the station by its identifier alone.
+  const Run bare = Import("reception-reports", "bare.csv",
+                          "receptionId,stationId,date\r\n9,41,2024-03-08 21:30\r\n", true);
+  ASSERT_EQ(bare.status, 0) << bare.err;
+  EXPECT_NE(bare.out.find("Imported 1 record into reception-reports"), std::string::npos)
+      << bare.out;
+  const ReceptionReportRec nine = Stored<ReceptionReportRec>(9);
+  EXPECT_EQ(nine.stationId, 41);
+  EXPECT_EQ(nine.station, "0000000001430000-");
 }
 
 TEST_F(ImportSheetFormsTest, ReportWithoutStationRefusesTheFileByItsLine) {
