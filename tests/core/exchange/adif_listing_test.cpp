@@ -254,7 +254,7 @@ class AdifListingTest : public test::StoreFixture {
 };
 
 TEST_F(AdifListingTest, HeaderAndLogEntriesAsAnotherParserReadsThem) {
-  if (!HavePython()) GTEST_SKIP() << "python3 is not installed";
+  ASSERT_TRUE(HavePython()) << "python3 is not installed; scripts/install-deps.sh installs it";
   const PythonRead read = ReadWithPython(Export(ListingKind::kLogEntries, "log.adi"));
   ASSERT_TRUE(read.ok) << read.error;
   EXPECT_EQ(read.header, (Fields{{"ADIF_VER", "3.1.4"},
@@ -314,7 +314,7 @@ TEST_F(AdifListingTest, HeaderAndLogEntriesAsAnotherParserReadsThem) {
 }
 
 TEST_F(AdifListingTest, ReceptionReportsAsAnotherParserReadsThem) {
-  if (!HavePython()) GTEST_SKIP() << "python3 is not installed";
+  ASSERT_TRUE(HavePython()) << "python3 is not installed; scripts/install-deps.sh installs it";
   const PythonRead read = ReadWithPython(Export(ListingKind::kReceptionReports, "reports.adi"));
   ASSERT_TRUE(read.ok) << read.error;
   ASSERT_EQ(read.records.size(), 4u);
@@ -372,7 +372,7 @@ TEST_F(AdifListingTest, ReportsComeBackAsLogEntriesOfTheirStations) {
 // Hearings of stations without call sign, and stamps that hold no real date or time, all at a
 // location of their own so that a filter lists them alone; each record is found by its COMMENT.
 TEST_F(AdifListingTest, NoRecordIsAnonymousAndImpossibleDatesAreLeftOutAndNamed) {
-  if (!HavePython()) GTEST_SKIP() << "python3 is not installed";
+  ASSERT_TRUE(HavePython()) << "python3 is not installed; scripts/install-deps.sh installs it";
   const int32_t camp = AddLocation("Camp");
   StationRec sawa = MakeStation(1'431'000, "");
   sawa.name = "Radio S\xE2wa";
